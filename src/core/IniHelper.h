@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// The text every caller passes for the program's own configuration file. Exactly this
+// text (same characters, same case) means AppDir() + "Data/Config.ini"; any other text
+// is a path used as given.
+inline const QString ConfigFile = QStringLiteral("Data\\Config.ini");
+
+QString ResolveIniPath(const QString &file);
+
+// Each call opens the file, does its one read or write and lets go of it; nothing is
+// cached, so two windows sharing a key always see each other's last choice. A missing
+// file, section or key gives the default; anything that goes wrong gives the fixed
+// failure value: "" for text, -1 for integers, false for booleans and for writes.
+QString IniReadString(const QString &section, const QString &key, const QString &defaultValue,
+                      const QString &file);
+int IniReadInteger(const QString &section, const QString &key, int defaultValue, const QString &file);
+bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file);
+
+// Writes replace the file atomically, so a crash never leaves half a file behind. A key
+// that cannot be written back and read again (empty, holding "=" or a line break) and a
+// value holding a line break are refused with false.
+bool IniWriteString(const QString &section, const QString &key, const QString &value, const QString &file);
+bool IniWriteInteger(const QString &section, const QString &key, int value, const QString &file);
+bool IniWriteBool(const QString &section, const QString &key, bool value, const QString &file);
+
+// All key=value pairs of one section in file order; std::nullopt when the file exists but
+// cannot be read. A missing file or section gives an empty list.
+std::optional<QList<QPair<QString, QString>>> IniReadSection(const QString &section, const QString &file);

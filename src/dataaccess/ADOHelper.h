@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/MessageBoxes.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <initializer_list>
+
+// The one door to the database (AppDir + "Data/Data.db", SQLite). Statements are written
+// in the Jet dialect the receipts were always written in; JetToSqlite() turns them into
+// SQLite before they run. The connection is opened once and reused; every helper first
+// makes sure the file is still the one that was opened.
+
+QString DatabaseFilePath();
+
+// True when the database file is there, readable and answers. Never creates a file. A
+// file that was removed or replaced since the last call is noticed: the old connection is
+// dropped and the new file opened.
+bool TestConnection(int timeoutSeconds);
+
+// Runs a SELECT. On success the query is active, positioned before the first row, and its
+// forward-only flag is the one the caller set. A missing database returns false silently,
+// an SQL error shows the "GetQuery" error report and returns false; either way the query
+// is left inactive.
+bool GetQuery(QSqlQuery &query, const QString &sql);
+// The same with values bound to the "?" placeholders of the statement, in order.
+bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values);
+
+// Runs a command; true when it changed at least one row. A missing database: false
+// without a message; an SQL error: the "ExecSql" error report and false.
+bool ExecSql(const QString &sql);
+bool ExecSql(const QString &sql, const QVariantList &values);
+bool ExecInsert(const QString &sql);
+bool ExecUpdate(const QString &sql);
+bool ExecDelete(const QString &sql);
+
+// True when a row of the table has the value in the column. The value is bound as a
+// parameter, never pasted into the statement; ignoreCase compares LCase(column) with the
+// lower-cased value.
+bool Exists(const QString &table, const QString &column, const QString &value, bool ignoreCase);
+
+// An SQL text literal: single quotes around the text, every inner quote doubled. The only
+// way a text from outside may be pasted into a statement.
+QString QuotedStr(const QString &text);
+
+// Joins statement fragments, each followed by CR LF, as every statement of the program
+// is written.
+QString SqlLines(std::initializer_list<QString> fragments);
+QString SqlLines(const QStringList &fragments);
+
+// The open connection (after a successful TestConnection); for transactions and bulk reads.
+QSqlDatabase DatabaseConnection();
+// Lets go of the file, for a restore or a test that removes its folder.
+void CloseDatabaseConnection();
+
+// Runs fn inside one transaction; rolls back when it returns false. False when the
+// database is unreachable or the commit fails.
+template<typename Function>
+bool RunInTransaction(Function fn)
+{
+    if (!TestConnection(3))
+        return false;
+    QSqlDatabase db = DatabaseConnection();
+    if (!db.transaction())
+        return false;
+    if (!fn()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#include "DatabaseSchema.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+bool CreateDatabaseFromSchema(const QString &schemaFile, const QString &databaseFile, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (QFileInfo::exists(databaseFile))
+        return fail(QStringLiteral("%1 exists already").arg(databaseFile));
+    QFile schema(schemaFile);
+    if (!schema.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(schemaFile));
+    const QByteArray script = schema.readAll();
+
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(databaseFile);
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return fail(message);
+    }
+    char *message = nullptr;
+    const bool created = sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    const QString errorText = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (!created) {
+        // Half a database is worse than none: the next build or test makes it again.
+        QFile::remove(databaseFile);
+        return fail(errorText);
+    }
+    return true;
+}

@@ -1,0 +1,186 @@
+#include "core/IniHelper.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestIniHelper : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void WriteFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+private Q_SLOTS:
+    void missingFileGivesDefaults()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString("admin"));
+        QCOMPARE(IniReadInteger("Main", "WindowState", 0, ConfigFile), 0);
+        QCOMPARE(IniReadBool("Main", "ActiveSkin", true, ConfigFile), true);
+        QVERIFY(!QFile::exists(app.FilePath("Data/Config.ini")));
+
+        QVERIFY(IniWriteString("Main", "LastLogin", "tom", ConfigFile));
+        QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString("tom"));
+        QCOMPARE(IniReadString("Main", "Other", "x", ConfigFile), QString("x"));
+        QCOMPARE(IniReadString("SqlServer", "LastLogin", "y", ConfigFile), QString("y"));
+    }
+
+    // A folder where the file should be cannot be read or written: the fixed failure values.
+    void unreadableFileGivesFailureValues()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QVERIFY(QDir().mkpath(app.FilePath("Data/Config.ini")));
+        QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString());
+        QCOMPARE(IniReadInteger("Main", "WindowState", 0, ConfigFile), -1);
+        QCOMPARE(IniReadBool("Main", "ActiveSkin", true, ConfigFile), false);
+        QVERIFY(!IniWriteString("Main", "LastLogin", "tom", ConfigFile));
+        QVERIFY(!IniWriteInteger("Main", "WindowState", 1, ConfigFile));
+        QVERIFY(!IniWriteBool("Main", "ActiveSkin", true, ConfigFile));
+        QVERIFY(!IniWriteString("Main", "Key", "v", app.FilePath("no/such/folder/a.ini")));
+    }
+
+    void storedForms_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("integer");
+        QTest::addColumn<bool>("boolean");
+        // defaults used below: integer 7, boolean true
+        QTest::newRow("zero") << "0" << 0 << false;
+        QTest::newRow("one") << "1" << 1 << true;
+        QTest::newRow("five is true") << "5" << 5 << true;
+        QTest::newRow("minus one") << "-1" << -1 << true;
+        QTest::newRow("two") << "2" << 2 << true;
+        QTest::newRow("word True is no number") << "True" << 7 << true;
+        QTest::newRow("abc") << "abc" << 7 << true;
+        QTest::newRow("empty") << "" << 7 << true;
+        QTest::newRow("too big for an integer") << "99999999999" << 7 << true;
+    }
+
+    void storedForms()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, integer);
+        QFETCH(bool, boolean);
+        TestAppDir app(TestAppDir::Empty);
+        WriteFile(app.FilePath("Data/Config.ini"), "[Main]\nKey=" + stored.toUtf8() + "\n");
+        QCOMPARE(IniReadInteger("Main", "Key", 7, ConfigFile), integer);
+        QCOMPARE(IniReadBool("Main", "Key", true, ConfigFile), boolean);
+        QCOMPARE(IniReadString("Main", "Key", "d", ConfigFile), stored);
+    }
+
+    void writesStoredForms()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QVERIFY(IniWriteBool("Main", "On", true, ConfigFile));
+        QVERIFY(IniWriteBool("Main", "Off", false, ConfigFile));
+        QVERIFY(IniWriteInteger("Main", "Number", -42, ConfigFile));
+        QFile file(app.FilePath("Data/Config.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("On=1"));
+        QVERIFY(text.contains("Off=0"));
+        QVERIFY(text.contains("Number=-42"));
+    }
+
+    void namesIgnoreCaseAndTextsRoundTrip()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QVERIFY(IniWriteString("Main", "DatabaseBackupPath", "D:\\竹砾票坊（备份目录）", ConfigFile));
+        QCOMPARE(IniReadString("MAIN", "databasebackuppath", "", ConfigFile), QString("D:\\竹砾票坊（备份目录）"));
+        // Writing under another letter case replaces the value in place instead of adding a key.
+        QVERIFY(IniWriteString("main", "DATABASEBACKUPPATH", "/srv/备份", ConfigFile));
+        QFile file(app.FilePath("Data/Config.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("atabase"), 1);
+        QCOMPARE(IniReadString("Main", "DatabaseBackupPath", "", ConfigFile), QString("/srv/备份"));
+    }
+
+    void keysHoldingSpecialCharacters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("slash") << "a/b" << true;
+        QTest::newRow("backslash") << "Data\\Config" << true;
+        QTest::newRow("chinese with colon") << "最高管理员: admin   默认无密码" << true;
+        QTest::newRow("equals sign") << "a=b" << false;
+        QTest::newRow("line break") << "a\nb" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void keysHoldingSpecialCharacters()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, writable);
+        TestAppDir app(TestAppDir::Empty);
+        QVERIFY(IniWriteString("Translations", "Keep", "kept", ConfigFile));
+        QCOMPARE(IniWriteString("Translations", key, "value=with=equals", ConfigFile), writable);
+        if (writable)
+            QCOMPARE(IniReadString("Translations", key, "default", ConfigFile), QString("value=with=equals"));
+        QCOMPARE(IniReadString("Translations", "Keep", "", ConfigFile), QString("kept"));
+    }
+
+    void onlyTheExactConfigArgumentIsRewritten()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QTemporaryDir current;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(current.path());
+        QVERIFY(IniWriteString("Main", "Key", "relative", "data\\config.ini"));
+        QDir::setCurrent(previous);
+        QVERIFY(QFile::exists(current.path() + "/data\\config.ini"));
+        QVERIFY(!QFile::exists(app.FilePath("Data/Config.ini")));
+    }
+
+    // The write goes to a temporary file that replaces the old one only when complete.
+    void writeReplacesTheFileWhole()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        const QString path = app.FilePath("Data/Config.ini");
+        WriteFile(path, "; kept comment\n[Main]\nA=1\nB=2\n");
+        QVERIFY(IniWriteString("Main", "A", "3", ConfigFile));
+        QCOMPARE(QDir(app.FilePath("Data")).entryList(QDir::Files), QStringList{"Config.ini"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("; kept comment"));
+        QVERIFY(text.indexOf("A=3") < text.indexOf("B=2"));
+        QVERIFY(!IniWriteString("Main", "A", "two\nlines", ConfigFile));
+        QCOMPARE(IniReadString("Main", "A", "", ConfigFile), QString("3"));
+    }
+
+    void damagedFilesAreReadAsFarAsTheyMakeSense()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        const QString path = app.FilePath("Data/Config.ini");
+        QByteArray junk = "[Main]\nLastLogin=tom\n";
+        for (int i = 0; i < 4096; ++i)
+            junk.append(char((i * 131 + 7) % 256));
+        WriteFile(path, junk);
+        QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString("tom"));
+        QVERIFY(IniReadInteger("Main", "WindowState", 0, ConfigFile) >= -1);
+
+        WriteFile(path, "[Main]\nHuge=" + QByteArray(8 * 1024 * 1024, 'x') + "\nAfter=1\n");
+        QCOMPARE(IniReadString("Main", "Huge", "", ConfigFile).size(), 8 * 1024 * 1024);
+        QCOMPARE(IniReadInteger("Main", "After", 0, ConfigFile), 1);
+
+        WriteFile(path, "\xEF\xBB\xBF[Main]\nLastLogin=张三\n");
+        QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString("张三"));
+    }
+
+    void shippedConfigurationHoldsValidNumbering()
+    {
+        TestAppDir app(TestAppDir::WithShippedFiles);
+        QCOMPARE(IniReadString("Main", "ReceiptNOPreDate", "", ConfigFile), QString("0"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000001"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniHelper)
+#include "tst_inihelper.moc"

@@ -1,0 +1,101 @@
+#include "TestSupport.h"
+
+#include "core/AppPaths.h"
+#include "dataaccess/ADOHelper.h"
+#include "dataaccess/DatabaseSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void MessageRecorder::Show(MessageKind kind, const QString &caption, const QString &text)
+{
+    Messages.append({kind, caption, text});
+}
+
+bool MessageRecorder::Confirm(const QString &question)
+{
+    Questions.append(question);
+    return Answers.isEmpty() ? false : Answers.takeFirst();
+}
+
+QStringList MessageRecorder::Texts() const
+{
+    QStringList texts;
+    for (const Message &message : Messages)
+        texts.append(message.Text);
+    return texts;
+}
+
+void MessageRecorder::Clear()
+{
+    Messages.clear();
+    Questions.clear();
+    Answers.clear();
+}
+
+RecordedMessages::RecordedMessages()
+    : FRecorder(new MessageRecorder)
+{
+    SetMessagePresenter(std::unique_ptr<MessagePresenter>(FRecorder));
+}
+
+RecordedMessages::~RecordedMessages()
+{
+    SetMessagePresenter(nullptr);
+}
+
+QString SourcePath(const QString &relative)
+{
+    return QStringLiteral(PIAOFANG_SOURCE_DIR "/") + relative;
+}
+
+namespace {
+bool CopyFolder(const QString &from, const QString &to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !CopyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TestAppDir::TestAppDir(int options)
+{
+    if (!FFolder.isValid())
+        return;
+    QDir root(FFolder.path());
+    FValid = root.mkpath(QStringLiteral("Data/Language")) && root.mkpath(QStringLiteral("Data/Template"));
+    if (FValid && (options & WithShippedFiles)) {
+        FValid = QFile::copy(SourcePath(QStringLiteral("Data/Config.ini")), FilePath(QStringLiteral("Data/Config.ini")))
+              && CopyFolder(SourcePath(QStringLiteral("Data/Language")), FilePath(QStringLiteral("Data/Language")));
+    }
+    if (FValid && (options & WithDatabase)) {
+        QString error;
+        FValid = CreateDatabaseFromSchema(SourcePath(QStringLiteral("Data/schema.sql")), DatabasePath(), &error);
+        if (!FValid)
+            qWarning("Could not create the test database: %s", qUtf8Printable(error));
+    }
+    SetAppDir(Path());
+}
+
+TestAppDir::~TestAppDir()
+{
+    CloseDatabaseConnection();
+    SetAppDir(QString());
+}
+
+QString TestAppDir::Path() const
+{
+    return FFolder.path() + QLatin1Char('/');
+}
+
+QString TestAppDir::FilePath(const QString &relative) const
+{
+    return Path() + relative;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/MessageBoxes.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Stands in for the real message boxes: remembers every box and answers questions with
+// the answers queued by the test (No when none is queued).
+class MessageRecorder : public MessagePresenter
+{
+public:
+    struct Message
+    {
+        MessageKind Kind;
+        QString Caption;
+        QString Text;
+    };
+
+    void Show(MessageKind kind, const QString &caption, const QString &text) override;
+    bool Confirm(const QString &question) override;
+
+    QList<Message> Messages;
+    QList<QString> Questions;
+    QList<bool> Answers;
+
+    QStringList Texts() const;
+    void Clear();
+};
+
+// Installs a recorder for the lifetime of the object and returns it.
+class RecordedMessages
+{
+public:
+    RecordedMessages();
+    ~RecordedMessages();
+    MessageRecorder &operator*() { return *FRecorder; }
+    MessageRecorder *operator->() { return FRecorder; }
+
+private:
+    MessageRecorder *FRecorder;
+};
+
+// A fresh AppDir of the test's own: Data/, Data/Language/, Data/Template/, optionally the
+// shipped Config.ini and language files and a new database made from Data/schema.sql.
+class TestAppDir
+{
+public:
+    enum Option { Empty = 0, WithDatabase = 1, WithShippedFiles = 2 };
+    explicit TestAppDir(int options = WithDatabase);
+    ~TestAppDir();
+
+    bool IsValid() const { return FValid; }
+    QString Path() const;                           // with trailing '/'
+    QString FilePath(const QString &relative) const; // Path() + relative
+    QString DatabasePath() const { return FilePath(QStringLiteral("Data/Data.db")); }
+
+private:
+    QTemporaryDir FFolder;
+    bool FValid = false;
+};
+
+QString SourcePath(const QString &relative); // a file of the source tree
