@@ -1,0 +1,90 @@
+#include "Money.h"
+
+#include <cstdlib>
+
+namespace {
+std::int64_t DivideRoundingAway(__int128 value, std::int64_t divisor)
+{
+    const __int128 quotient = value / divisor;
+    const __int128 remainder = value % divisor;
+    const __int128 twice = remainder < 0 ? -remainder * 2 : remainder * 2;
+    if (twice >= divisor)
+        return std::int64_t(value < 0 ? quotient - 1 : quotient + 1);
+    return std::int64_t(quotient);
+}
+} // namespace
+
+std::optional<Money> Money::Parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype position = 0;
+    bool negative = false;
+    if (position < trimmed.size() && (trimmed.at(position) == QLatin1Char('-') || trimmed.at(position) == QLatin1Char('+'))) {
+        negative = trimmed.at(position) == QLatin1Char('-');
+        ++position;
+    }
+    __int128 whole = 0;
+    int wholeDigits = 0;
+    while (position < trimmed.size() && trimmed.at(position).isDigit() && trimmed.at(position).unicode() < 128) {
+        whole = whole * 10 + (trimmed.at(position).unicode() - '0');
+        if (whole > MaximumYuan)
+            return std::nullopt;
+        ++wholeDigits;
+        ++position;
+    }
+    // Up to eight decimals are read so the rounding to four is exact.
+    __int128 fraction = 0;
+    int fractionDigits = 0;
+    if (position < trimmed.size() && trimmed.at(position) == QLatin1Char('.')) {
+        ++position;
+        while (position < trimmed.size() && trimmed.at(position).isDigit() && trimmed.at(position).unicode() < 128) {
+            if (fractionDigits < 8) {
+                fraction = fraction * 10 + (trimmed.at(position).unicode() - '0');
+                ++fractionDigits;
+            }
+            ++position;
+        }
+    }
+    if (position != trimmed.size() || (wholeDigits == 0 && fractionDigits == 0))
+        return std::nullopt;
+    for (int i = fractionDigits; i < 8; ++i)
+        fraction *= 10;
+    const __int128 scaled = whole * 100'000'000 + fraction; // in 1/10^8 yuan
+    const std::int64_t units = DivideRoundingAway(negative ? -scaled : scaled, 10'000);
+    return Money(units);
+}
+
+Money Money::RoundedToFen() const
+{
+    return Money(DivideRoundingAway(FUnits, 100) * 100);
+}
+
+QString Money::ToText() const
+{
+    const std::int64_t fen = DivideRoundingAway(FUnits, 100);
+    const std::int64_t absolute = std::llabs(fen);
+    return QStringLiteral("%1%2.%3")
+        .arg(fen < 0 ? QStringLiteral("-") : QString())
+        .arg(absolute / 100)
+        .arg(absolute % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString Money::ToPlainText() const
+{
+    const std::int64_t absolute = std::llabs(FUnits);
+    QString text = QString::number(absolute / UnitsPerYuan);
+    std::int64_t fraction = absolute % UnitsPerYuan;
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char('.') + decimals;
+    }
+    return FUnits < 0 ? QLatin1Char('-') + text : text;
+}
+
+Money Money::operator*(Money factor) const
+{
+    const __int128 product = __int128(FUnits) * factor.FUnits; // in 1/10^8 yuan
+    return Money(DivideRoundingAway(product, UnitsPerYuan));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// An exact amount: whole units of 1/10000 yuan. Prices, deposits, nights and totals are
+// parsed from what the operator typed into this, multiplied and added exactly, and
+// rounded half away from zero to two decimals only when written, so 33.33 × 1.5 nights
+// is 50.00 and never 49.99.
+class Money
+{
+public:
+    static constexpr std::int64_t UnitsPerYuan = 10000;
+    // Beyond this nothing a front desk types makes sense, and products stay exact.
+    static constexpr std::int64_t MaximumYuan = 100'000'000'000'000; // 10^14
+
+    constexpr Money() = default;
+    static constexpr Money FromUnits(std::int64_t units) { return Money(units); }
+    static Money FromYuan(std::int64_t yuan) { return Money(yuan * UnitsPerYuan); }
+
+    // "12", "12.5", ".5", "-3.25", " 7 " (blanks around are ignored). Up to four decimals
+    // are kept exactly; more are rounded half away from zero. nullopt for anything else
+    // ("", "abc", "1.2.3", "1e5") and for amounts beyond MaximumYuan.
+    static std::optional<Money> Parse(const QString &text);
+
+    std::int64_t Units() const { return FUnits; }
+    bool IsNegative() const { return FUnits < 0; }
+    Money Abs() const { return Money(FUnits < 0 ? -FUnits : FUnits); }
+
+    // Rounded half away from zero to whole fen (two decimals).
+    Money RoundedToFen() const;
+    // "0.00" form: two decimals, no thousands separators, "." as decimal point.
+    QString ToText() const;
+    // The shortest text that keeps the value exactly: "88", "88.5", "33.33".
+    QString ToPlainText() const;
+
+    Money operator+(Money other) const { return Money(FUnits + other.FUnits); }
+    Money operator-(Money other) const { return Money(FUnits - other.FUnits); }
+    // The product of an amount and a count that may have decimals (nights), exact to
+    // 1/10000 yuan, rounded half away from zero below that.
+    Money operator*(Money factor) const;
+    bool operator==(const Money &) const = default;
+    auto operator<=>(const Money &) const = default;
+
+private:
+    constexpr explicit Money(std::int64_t units)
+        : FUnits(units)
+    {}
+    std::int64_t FUnits = 0;
+};
