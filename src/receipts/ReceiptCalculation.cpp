@@ -1,0 +1,64 @@
+#include "ReceiptCalculation.h"
+
+#include "dataaccess/ADOHelper.h"
+#include "receipts/ChineseCapital.h"
+
+#include <QSqlRecord>
+
+std::optional<QDate> CheckOutDateFor(const QDate &checkIn, const QString &days)
+{
+    bool whole = false;
+    const int nights = days.trimmed().toInt(&whole);
+    if (!whole || !checkIn.isValid())
+        return std::nullopt;
+    const QDate checkOut = checkIn.addDays(nights);
+    return checkOut.isValid() ? std::optional<QDate>(checkOut) : std::nullopt;
+}
+
+ReceiptFigures CalculateReceiptFigures(const ReceiptFigureInput &input)
+{
+    ReceiptFigures figures;
+    figures.CheckOutDate = CheckOutDateFor(input.CheckInDate, input.Days);
+    // The deposit is read even when it is not added: an unreadable deposit keeps the total.
+    const std::optional<Money> deposit = Money::Parse(input.Deposit);
+    const std::optional<Money> price = Money::Parse(input.Price);
+    const std::optional<Money> days = Money::Parse(input.Days);
+    if (!deposit || !price || !days)
+        return figures;
+    Money total = *price * *days;
+    if (input.AddDeposit)
+        total = total + *deposit;
+    total = total.RoundedToFen();
+    figures.Total = total;
+    figures.TotalText = total.ToText();
+    figures.TotalCapital = MoneyToCapital(total);
+    return figures;
+}
+
+bool AcceptsNumberKey(const QString &currentText, QChar typed)
+{
+    if (typed == QChar(8))
+        return true;
+    if (typed == QLatin1Char('.'))
+        return !currentText.contains(QLatin1Char('.'));
+    return typed >= QLatin1Char('0') && typed <= QLatin1Char('9');
+}
+
+std::optional<TRoom> LookupRoom(const QString &roomText)
+{
+    const QString pattern = QLatin1Char('%') + roomText.trimmed() + QLatin1Char('%');
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Room    "),
+                                   QStringLiteral(" where RoomNo like ") + QuotedStr(pattern)})))
+        return std::nullopt;
+    if (!query.next())
+        return std::nullopt;
+    const QSqlRecord record = query.record();
+    TRoom room;
+    room.id = query.value(record.indexOf(QStringLiteral("ID"))).toString();
+    room.RoomNo = query.value(record.indexOf(QStringLiteral("RoomNo"))).toString();
+    room.Price = query.value(record.indexOf(QStringLiteral("Price"))).toString();
+    room.Deposit = query.value(record.indexOf(QStringLiteral("Deposit"))).toString();
+    return room;
+}
