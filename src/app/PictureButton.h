@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+// A button that is only a picture, like the login and close pictures of the login panel.
+// It takes no keyboard focus, so Enter in the password box never lands on it.
+class PictureButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    enum class State { Normal, Hover, Pressed };
+    using Painter = std::function<void(QPainter &painter, const QSize &size, State state)>;
+
+    explicit PictureButton(Painter painter, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Painter FPainter;
+};

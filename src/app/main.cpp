@@ -1,0 +1,25 @@
+#include "app/CreateMainWindow.h"
+#include "app/ufrmLogin.h"
+#include "core/MessageBoxes.h"
+#include "core/WidgetMessagePresenter.h"
+#include "localisation/LanguageHelper.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setApplicationDisplayName(ProgramTitle);
+    SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
+
+    // The login window is translated as it is created, so the language must be known first.
+    LoadCurrentLanguageName();
+
+    if (!ShowLoginDialog(new TfrmLogin))
+        return 0;
+
+    std::unique_ptr<QMainWindow> mainWindow = CreateMainWindow();
+    mainWindow->showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,64 @@
+#include "DesktopShortcut.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+// Exec keys need the path quoted when it holds blanks or other reserved characters.
+QString QuotedExec(const QString &path)
+{
+    QString escaped = path;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    escaped.replace(QLatin1Char('`'), QStringLiteral("\\`"));
+    escaped.replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// Values of a desktop entry are one line; a backslash starts an escape.
+QString EntryValue(const QString &text)
+{
+    QString value = text;
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return value;
+}
+} // namespace
+
+QString DesktopShortcutFileName()
+{
+    return ProductTitleText + QLatin1Char(' ') + ProductVersion.left(5) + QStringLiteral(".desktop");
+}
+
+QString DesktopShortcutText(const QString &executable, const QString &workingFolder, const QString &icon)
+{
+    QString text;
+    text += QStringLiteral("[Desktop Entry]\n");
+    text += QStringLiteral("Type=Application\n");
+    text += QStringLiteral("Version=1.0\n");
+    text += QStringLiteral("Name=") + EntryValue(ProductTitleText) + QLatin1Char('\n');
+    text += QStringLiteral("Comment=") + EntryValue(ProductTitleText) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + EntryValue(QuotedExec(executable)) + QLatin1Char('\n');
+    text += QStringLiteral("Path=") + EntryValue(workingFolder) + QLatin1Char('\n');
+    text += QStringLiteral("Icon=") + EntryValue(icon) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\n");
+    text += QStringLiteral("Categories=Office;Finance;\n");
+    return text;
+}
+
+bool WriteDesktopShortcut(const QString &desktopFolder, const QString &executable, const QString &icon)
+{
+    if (!QDir().mkpath(desktopFolder))
+        return false;
+    const QString workingFolder = QFileInfo(executable).absolutePath();
+    QSaveFile file(QDir(desktopFolder).filePath(DesktopShortcutFileName()));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(DesktopShortcutText(executable, workingFolder, icon).toUtf8());
+    if (!file.commit())
+        return false;
+    return QFile::setPermissions(file.fileName(), QFile::permissions(file.fileName()) | QFileDevice::ExeOwner
+                                                        | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}

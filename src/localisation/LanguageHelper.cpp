@@ -1,0 +1,125 @@
+#include "LanguageHelper.h"
+
+#include "core/AppPaths.h"
+#include "core/IniHelper.h"
+#include "core/SearchFileHelper.h"
+
+namespace {
+
+const QString TranslationsSection = QStringLiteral("Translations");
+const QString DefaultLanguage = QStringLiteral("简体中文");
+
+QString &CurrentLanguage()
+{
+    static QString name = DefaultLanguage;
+    return name;
+}
+
+// The language file the custom text editor works on: the one Config.ini names right now,
+// which may differ from the language the running windows were translated with.
+QString ConfiguredLanguageFile()
+{
+    const QString name = IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
+                                       DefaultLanguage, ConfigFile);
+    return name.isEmpty() ? QString() : LanguageFilePath(name);
+}
+
+QList<QPair<QString, QString>> ConfiguredTranslations()
+{
+    const QString path = ConfiguredLanguageFile();
+    if (path.isEmpty())
+        return {};
+    return IniReadSection(TranslationsSection, path).value_or(QList<QPair<QString, QString>>());
+}
+
+QString LookupKey(const QString &text)
+{
+    return text.trimmed().toCaseFolded();
+}
+
+} // namespace
+
+QString CurrentLanguageName()
+{
+    return CurrentLanguage();
+}
+
+void SetCurrentLanguageName(const QString &name)
+{
+    CurrentLanguage() = name;
+}
+
+QString LoadCurrentLanguageName()
+{
+    SetCurrentLanguageName(IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
+                                         DefaultLanguage, ConfigFile));
+    return CurrentLanguageName();
+}
+
+QString LanguageFilePath(const QString &name)
+{
+    return AppPath(QStringLiteral("Data/Language/")) + name + QStringLiteral(".ini");
+}
+
+QStringList GetLanguageList()
+{
+    const QString extension = QStringLiteral(".ini");
+    QStringList names;
+    for (const QString &file : FolderFileNames(AppPath(QStringLiteral("Data/Language")))) {
+        if (file.endsWith(extension) && file.size() > extension.size())
+            names.append(file.chopped(extension.size()));
+    }
+    return names;
+}
+
+QStringList GetTranslationKeys()
+{
+    QStringList keys;
+    for (const auto &pair : ConfiguredTranslations())
+        keys.append(pair.first);
+    return keys;
+}
+
+QStringList GetTranslationValues()
+{
+    QStringList values;
+    for (const auto &pair : ConfiguredTranslations())
+        values.append(pair.second);
+    return values;
+}
+
+bool WriteTranslation(const QString &section, const QString &key, const QString &value)
+{
+    const QString path = ConfiguredLanguageFile();
+    return !path.isEmpty() && IniWriteString(section, key, value, path);
+}
+
+LanguageTable LanguageTable::Load(const QString &languageName)
+{
+    if (languageName.isEmpty())
+        return {};
+    return FromFile(LanguageFilePath(languageName));
+}
+
+LanguageTable LanguageTable::FromFile(const QString &path)
+{
+    LanguageTable table;
+    const auto pairs = IniReadSection(TranslationsSection, path);
+    if (!pairs)
+        return table;
+    for (const auto &[key, value] : *pairs) {
+        const QString trimmed = value.trimmed();
+        // A blank value means "keep the built-in text"; such keys need no entry.
+        if (!trimmed.isEmpty())
+            table.FValues.insert(LookupKey(key), trimmed);
+    }
+    return table;
+}
+
+QString LanguageTable::Translate(const QString &text) const
+{
+    if (FValues.isEmpty() || text.trimmed().isEmpty())
+        return text;
+    const auto found = FValues.constFind(LookupKey(text));
+    return found == FValues.constEnd() ? text : *found;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The language every window is translated with when it is created. Read from Config.ini
+// at start-up (LoadCurrentLanguageName), changed by the main window's language menu.
+QString CurrentLanguageName();
+void SetCurrentLanguageName(const QString &name);
+// Sets CurrentLanguageName from "CurrentLanguage" of section "Main" in Config.ini
+// (default "简体中文") and returns it.
+QString LoadCurrentLanguageName();
+
+// AppDir + "Data/Language/" + name + ".ini".
+QString LanguageFilePath(const QString &name);
+
+// The names of the language files (without ".ini"), sorted by name, so the language
+// menu is the same on every run. Empty when the folder is missing.
+QStringList GetLanguageList();
+
+// Section "Translations" of the language named by "CurrentLanguage" in Config.ini, read
+// anew on every call, in file order: the texts before and after each line's first "=".
+// A missing or unreadable file gives empty lists.
+QStringList GetTranslationKeys();
+QStringList GetTranslationValues();
+
+// Writes key=value into the section of the language file named by "CurrentLanguage" in
+// Config.ini, creating the file, section or key as needed. False on any failure.
+bool WriteTranslation(const QString &section, const QString &key, const QString &value);
+
+// The "Translations" section of one language file, read once for the translation of one
+// window. Keys match without regard to letter case.
+class LanguageTable
+{
+public:
+    // A missing or unreadable file gives a table that translates nothing.
+    static LanguageTable Load(const QString &languageName);
+    static LanguageTable FromFile(const QString &path);
+
+    // The trimmed value mapped to text; text itself when there is no key for it or the
+    // value is empty or blank.
+    QString Translate(const QString &text) const;
+    bool IsEmpty() const { return FValues.isEmpty(); }
+
+private:
+    QHash<QString, QString> FValues; // case-folded key -> trimmed value
+};

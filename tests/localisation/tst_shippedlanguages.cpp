@@ -1,0 +1,105 @@
+// The shipped language files cover every window: each built-in text is a key of the
+// Chinese file (the custom text editor offers only keys present there), and the English
+// file translates all of them.
+#include "app/ufrmLogin.h"
+#include "core/IniHelper.h"
+#include "localisation/FormTranslator.h"
+#include "localisation/LanguageHelper.h"
+#include "receipts/ufrmReceiptNO.h"
+#include "support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+QList<QPair<QString, WindowFactory>> Windows()
+{
+    return {
+        {"login", [] { return std::unique_ptr<QWidget>(new TfrmLogin); }},
+        {"receipt number", [] { return std::unique_ptr<QWidget>(new TfrmReceiptNO); }},
+    };
+}
+
+bool HasChinese(const QString &text)
+{
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    return han.match(text).hasMatch();
+}
+
+QStringList ChineseTexts(QWidget *window)
+{
+    QStringList texts;
+    for (const QString &text : TranslatableTexts(window)) {
+        // A text with a line break cannot be a key of an INI file, so it keeps its own text.
+        if (HasChinese(text) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            texts.append(text);
+    }
+    return texts;
+}
+} // namespace
+
+class TestShippedLanguages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTextIsAKey_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int i = 0; i < Windows().size(); ++i)
+            QTest::newRow(qPrintable(Windows()[i].first)) << i;
+    }
+
+    void everyTextIsAKey()
+    {
+        QFETCH(int, window);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        const auto pairs = IniReadSection("Translations", LanguageFilePath("简体中文"));
+        QVERIFY(pairs.has_value() && !pairs->isEmpty());
+        QSet<QString> keys;
+        for (const auto &pair : *pairs)
+            keys.insert(pair.first.toCaseFolded());
+
+        SetCurrentLanguageName("简体中文");
+        const std::unique_ptr<QWidget> form = Windows()[window].second();
+        QStringList missing;
+        for (const QString &text : ChineseTexts(form.get())) {
+            if (!keys.contains(text.toCaseFolded()))
+                missing.append(text);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("not in 简体中文.ini: " + missing.join(" | ")));
+    }
+
+    void englishTranslatesEverything_data() { everyTextIsAKey_data(); }
+
+    void englishTranslatesEverything()
+    {
+        QFETCH(int, window);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        SetCurrentLanguageName("English");
+        const std::unique_ptr<QWidget> form = Windows()[window].second();
+        const QStringList untranslated = ChineseTexts(form.get());
+        SetCurrentLanguageName("简体中文");
+        QVERIFY2(untranslated.isEmpty(), qPrintable("not in English.ini: " + untranslated.join(" | ")));
+    }
+
+    // Keys that map to themselves are what the custom text editor shows; the Chinese file
+    // must never change a text by itself.
+    void chineseFileMapsEveryTextToItself()
+    {
+        TestAppDir app(TestAppDir::WithShippedFiles);
+        const auto pairs = IniReadSection("Translations", LanguageFilePath("简体中文"));
+        QVERIFY(pairs.has_value());
+        for (const auto &pair : *pairs)
+            QCOMPARE(pair.second, pair.first);
+    }
+};
+
+QTEST_MAIN(TestShippedLanguages)
+#include "tst_shippedlanguages.moc"
