@@ -112,6 +112,17 @@ void StringGridModel::SetRows(const QList<QStringList> &rows)
     endResetModel();
 }
 
+void StringGridModel::ReplaceRows(const std::function<bool(QStringList &cells)> &next)
+{
+    beginResetModel();
+    FRows.clear();
+    QStringList cells;
+    while (next(cells))
+        FRows.push_back(PackedRow::Pack(cells));
+    FRows.shrink_to_fit();
+    endResetModel();
+}
+
 void StringGridModel::AppendRow(const QStringList &cells)
 {
     const int row = rowCount();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 class QSortFilterProxyModel;
@@ -40,6 +41,9 @@ public:
 
     // Replaces all rows; the header and column settings stay.
     void SetRows(const QList<QStringList> &rows);
+    // Replaces all rows in one reset with the rows next() fills in, one per call, until it
+    // returns false. A long list is packed as it is read, without a second copy of it.
+    void ReplaceRows(const std::function<bool(QStringList &cells)> &next);
     void AppendRow(const QStringList &cells);
     void Clear();
     void Reserve(qsizetype rows);

@@ -230,14 +230,24 @@ bool ExecSql(const QString &sql)
 
 bool ExecSql(const QString &sql, const QVariantList &values)
 {
+    return ExecCommand(sql, values).value_or(0) > 0;
+}
+
+std::optional<int> ExecCommand(const QString &sql)
+{
+    return ExecCommand(sql, {});
+}
+
+std::optional<int> ExecCommand(const QString &sql, const QVariantList &values)
+{
     if (!TestConnection(3))
-        return false;
+        return std::nullopt;
     QSqlQuery query(DatabaseConnection());
     if (!Run(query, sql, values)) {
         Report(QStringLiteral("ExecSql"), query.lastError());
-        return false;
+        return std::nullopt;
     }
-    return query.numRowsAffected() > 0;
+    return query.numRowsAffected();
 }
 
 bool ExecInsert(const QString &sql)

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <initializer_list>
+#include <optional>
 
 // The one door to the database (AppDir + "Data/Data.db", SQLite). Statements are written
 // in the Jet dialect the receipts were always written in; JetToSqlite() turns them into
@@ -35,6 +36,10 @@ bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values);
 bool ExecSql(const QString &sql);
 bool ExecSql(const QString &sql, const QVariantList &values);
 bool ExecInsert(const QString &sql);
+// The same command, telling "changed no row" (0) from "failed" (nullopt, after the
+// "ExecSql" error report), for callers that must know whether a delete went wrong.
+std::optional<int> ExecCommand(const QString &sql);
+std::optional<int> ExecCommand(const QString &sql, const QVariantList &values);
 bool ExecUpdate(const QString &sql);
 bool ExecDelete(const QString &sql);
 

@@ -1,0 +1,133 @@
+#include "ReceiptHistory.h"
+
+#include "core/StringGridModel.h"
+#include "dataaccess/ADOHelper.h"
+
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+// Stored amounts carry at most four decimals; rounding the double back to 1/10000 yuan
+// gives them exactly.
+Money FromStored(const QVariant &value)
+{
+    return Money::FromUnits(std::llround(value.toDouble() * double(Money::UnitsPerYuan)));
+}
+} // namespace
+
+ReceiptListFilter ReceiptListFilterFromIndex(int index)
+{
+    switch (index) {
+    case 1:
+        return ReceiptListFilter::Today;
+    case 2:
+        return ReceiptListFilter::ThisMonth;
+    default:
+        return ReceiptListFilter::All;
+    }
+}
+
+QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
+{
+    QStringList lines{QStringLiteral(" select * "), QStringLiteral(" from tb_ReceiptMain")};
+    QDate from;
+    QDate to;
+    if (filter == ReceiptListFilter::Today) {
+        from = today;
+        to = today;
+    } else if (filter == ReceiptListFilter::ThisMonth) {
+        from = QDate(today.year(), today.month(), 1);
+        to = QDate(today.year(), today.month(), today.daysInMonth());
+    }
+    if (from.isValid()) {
+        lines.append(QStringLiteral(" where ReceiptDate between #") + from.toString(QStringLiteral("yyyy-MM-dd"))
+                     + QStringLiteral(" 00:00:00# and #") + to.toString(QStringLiteral("yyyy-MM-dd"))
+                     + QStringLiteral(" 23:59:59#"));
+    }
+    lines.append(QStringLiteral("  order by  ReceiptNO desc "));
+    return SqlLines(lines);
+}
+
+QStringList ReceiptHistoryHeaders()
+{
+    return {QStringLiteral("序号"), QStringLiteral("收据编号"), QStringLiteral("开单日期"), QStringLiteral("入住房号"),
+            QStringLiteral("入住日期"), QStringLiteral("退房日期"), QStringLiteral("总额"), QStringLiteral("押金"),
+            QStringLiteral("房费"), QStringLiteral("房价"), QStringLiteral("天数"), QStringLiteral("收款人"),
+            QStringLiteral("收据备注")};
+}
+
+QString ReceiptListCaption(const ReceiptListSummary &summary)
+{
+    return QStringLiteral("【收据记录:%1  总额汇总:%2  押金汇总:%3  房费汇总:%4  天数汇总:%5】")
+        .arg(QString::number(summary.Count), summary.Total.ToText(), summary.Deposit.ToText(),
+             summary.Charge.ToText(), summary.Days.ToText());
+}
+
+void SetupReceiptHistoryModel(StringGridModel *model)
+{
+    model->SetHeaderLabels(ReceiptHistoryHeaders());
+    model->SetDefaultAlignment(Qt::AlignHCenter);
+    model->SetNumericColumn(0);
+    for (int column = 6; column <= 10; ++column) {
+        model->SetColumnAlignment(column, Qt::AlignRight);
+        model->SetNumericColumn(column);
+    }
+}
+
+bool LoadReceiptRows(ReceiptListFilter filter, const QDate &today, StringGridModel *model,
+                     ReceiptListSummary *summary)
+{
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!GetQuery(query, ReceiptListStatement(filter, today))) {
+        if (!TestConnection(3))
+            ShowErrorBox(QStringLiteral("连接数据库失败"));
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    const int number = record.indexOf(QStringLiteral("ReceiptNO"));
+    const int issued = record.indexOf(QStringLiteral("ReceiptDate"));
+    const int room = record.indexOf(QStringLiteral("RoomNo"));
+    const int checkIn = record.indexOf(QStringLiteral("CheckIn"));
+    const int checkOut = record.indexOf(QStringLiteral("CheckOut"));
+    const int total = record.indexOf(QStringLiteral("Total"));
+    const int deposit = record.indexOf(QStringLiteral("Deposit"));
+    const int charge = record.indexOf(QStringLiteral("Charge"));
+    const int price = record.indexOf(QStringLiteral("Price"));
+    const int days = record.indexOf(QStringLiteral("Days"));
+    const int payee = record.indexOf(QStringLiteral("Payee"));
+    const int remark = record.indexOf(QStringLiteral("Remark"));
+
+    ReceiptListSummary sums;
+    model->ReplaceRows([&](QStringList &cells) {
+        if (!query.next())
+            return false;
+        const Money rowTotal = FromStored(query.value(total));
+        const Money rowDeposit = FromStored(query.value(deposit));
+        const Money rowCharge = FromStored(query.value(charge));
+        const QVariant rowDays = query.value(days);
+        ++sums.Count;
+        sums.Total = sums.Total + rowTotal;
+        sums.Deposit = sums.Deposit + rowDeposit;
+        sums.Charge = sums.Charge + rowCharge;
+        sums.Days = sums.Days + FromStored(rowDays);
+        cells = {QString::number(sums.Count),
+                 query.value(number).toString(),
+                 query.value(issued).toString(),
+                 query.value(room).toString(),
+                 query.value(checkIn).toString(),
+                 query.value(checkOut).toString(),
+                 rowTotal.ToText(),
+                 rowDeposit.ToText(),
+                 rowCharge.ToText(),
+                 FromStored(query.value(price)).ToText(),
+                 rowDays.toString(),
+                 query.value(payee).toString(),
+                 query.value(remark).toString()};
+        return true;
+    });
+    if (summary)
+        *summary = sums;
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "receipts/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class StringGridModel;
+
+// The periods the history list shows: item 0, 1 and 2 of its filter box.
+enum class ReceiptListFilter { All = 0, Today = 1, ThisMonth = 2 };
+
+ReceiptListFilter ReceiptListFilterFromIndex(int index);
+
+// The list statement: newest numbers first, for a day or a month from 00:00:00 of its
+// first day to 23:59:59 of its last.
+QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today);
+
+// The thirteen column headers of the history list.
+QStringList ReceiptHistoryHeaders();
+
+struct ReceiptListSummary
+{
+    int Count = 0;
+    Money Total;
+    Money Deposit;
+    Money Charge;
+    Money Days;
+};
+
+// "【收据记录:n  总额汇总:…  押金汇总:…  房费汇总:…  天数汇总:…】", sums with two decimals.
+QString ReceiptListCaption(const ReceiptListSummary &summary);
+
+// Reads the listed receipts into the model (the thirteen columns, amounts with two
+// decimals) and sums them. False when the list cannot be read: the model keeps what it
+// showed and the operator has been told.
+bool LoadReceiptRows(ReceiptListFilter filter, const QDate &today, StringGridModel *model,
+                     ReceiptListSummary *summary);
+
+// Column alignment and sorting of the history list: amounts right-aligned and sorted by
+// value, everything else centred.
+void SetupReceiptHistoryModel(StringGridModel *model);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "masterdata/CurrentUser.h"
+#include "receipts/Money.h"
+#include "receipts/ReceiptRecords.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the receipt editor holds when the operator adds or changes a receipt, as typed.
+struct ReceiptEditorValues
+{
+    QString ReceiptNO;
+    QString RoomNo;
+    QString Price;
+    QString Deposit;
+    QString Days;
+    QString CheckInDate;
+    QString CheckInTime;
+    QString CheckOutDate;
+    QString CheckOutTime;
+    QString Payee;
+    QString Total;    // "0.00" form, written by the editor
+    QString TotalBig; // in capitals, written by the editor
+    QString Remark;
+};
+
+// One row of the guest grid: its row number (1 to 6) and its cells as typed.
+struct GuestRow
+{
+    int Row = 0;
+    TGuest Guest;
+};
+
+struct GatheredReceipt
+{
+    std::optional<TReceiptMain> Receipt;
+    QString Error; // names the field and the text when a number cannot be read
+};
+
+// The receipt as it will be stored: issued now, charge = price × nights, the deposit in
+// capitals and the nine amount places cut from the total in capitals. A price, deposit
+// or nights text that is not a number gives no receipt and a message naming it.
+GatheredReceipt GatherReceipt(const ReceiptEditorValues &values, const QDateTime &now);
+
+// The guests worth storing: rows whose name is not blank, every cell trimmed.
+QList<GuestRow> GuestsToStore(const QList<GuestRow> &rows);
+
+// The single statements. Each returns what the database said; the callers below make
+// them one transaction.
+bool InsertReceiptMain(const TReceiptMain &receipt);
+bool InsertReceiptDetails(const QString &receiptNumber, const QList<GuestRow> &guests);
+bool DeleteReceipt(const QString &receiptNumber);
+bool DeleteAllReceipts();
+
+struct StoreResult
+{
+    bool Stored = false;
+    QString ReceiptNO; // the number the receipt was stored under
+    QString Message;   // why not, in the operator's words; empty when stored
+};
+
+// Adds a receipt with its guests in one transaction. A number that is stored already (in
+// any letter case) is replaced by the next composed number that is free; the running
+// number advances after every stored receipt. Nothing is written when it fails.
+StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests);
+
+// Replaces the stored receipt loadedNumber by the gathered one in one transaction: when
+// anything fails, the stored receipt stays exactly as it was. Only an administrator may;
+// a number that belongs to another stored receipt is refused.
+StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber, const TReceiptMain &receipt,
+                          const QList<GuestRow> &guests);
+
+// Deleting is for administrators only; a receipt goes with its guests.
+StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber);
+StoreResult DeleteAllReceiptsAs(const TCurrentUser &user);
+
+inline const QString EditRefusedText = QStringLiteral("只有管理员才能修改收据！");
+inline const QString DeleteRefusedText = QStringLiteral("只有管理员才能删除收据！");
+
+// The guests of a stored receipt in the order they were stored.
+std::optional<QList<TGuest>> LoadReceiptGuests(const QString &receiptNumber);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+
+// Writes a list as it is shown (header row, then every row in the view's order, the
+// texts of the cells) into an Excel workbook. The file appears only when complete: an
+// existing file of that name is replaced, never left half written. False with a
+// message in the operator's words when it cannot be written.
+bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, const QString &sheetName,
+                       QString *error);

@@ -1,0 +1,281 @@
+#include "core/IniHelper.h"
+#include "core/StringGridModel.h"
+#include "dataaccess/ADOHelper.h"
+#include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptStore.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+namespace {
+const TCurrentUser Administrator{"admin", "管理员", "管理员"};
+const TCurrentUser Clerk{"tom", "汤姆", "普通用户"};
+
+ReceiptEditorValues Values(const QString &number, const QString &price = "120", const QString &days = "2")
+{
+    ReceiptEditorValues values;
+    values.ReceiptNO = number;
+    values.RoomNo = "A101";
+    values.Price = price;
+    values.Deposit = "100";
+    values.Days = days;
+    values.CheckInDate = "2026-12-13";
+    values.CheckInTime = "14:00:00";
+    values.CheckOutDate = "2026-12-15";
+    values.CheckOutTime = "12:00:00";
+    values.Payee = "管理员";
+    values.Total = "340.00";
+    values.TotalBig = "叁佰肆拾零元零角零分";
+    values.Remark = "含早餐";
+    return values;
+}
+
+TReceiptMain Gathered(const QString &number, const QString &issued = "2026-12-13 09:30:00")
+{
+    const GatheredReceipt gathered = GatherReceipt(Values(number), QDateTime::fromString(issued, DateTimeFormat));
+    return *gathered.Receipt;
+}
+
+GuestRow Guest(int row, const QString &name)
+{
+    GuestRow guest;
+    guest.Row = row;
+    guest.Guest.Name = name;
+    guest.Guest.Phone = " 13800000000 ";
+    guest.Guest.VIP = "是";
+    return guest;
+}
+
+QStringList Column(const StringGridModel &model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells.append(model.Cell(row, column));
+    return cells;
+}
+
+QStringList ListedNumbers(ReceiptListFilter filter = ReceiptListFilter::All, QDate today = QDate(2026, 12, 13))
+{
+    StringGridModel model;
+    SetupReceiptHistoryModel(&model);
+    if (!LoadReceiptRows(filter, today, &model, nullptr))
+        return {"<failed>"};
+    return Column(model, 1);
+}
+
+// Makes the database refuse an insert, as a full disk or a damaged file would.
+void RefuseInserts(const QString &table, const QString &condition)
+{
+    QVERIFY(DatabaseConnection().isOpen() || TestConnection(3));
+    QSqlQuery query(DatabaseConnection());
+    QVERIFY(query.exec(QString("create trigger refuse_%1 before insert on %1 when %2 "
+                               "begin select raise(abort, 'refused for the test'); end")
+                           .arg(table, condition)));
+}
+} // namespace
+
+class TestReceiptStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        FApp = std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        FMessages = std::make_unique<RecordedMessages>();
+    }
+    void cleanup()
+    {
+        FMessages.reset();
+        FApp.reset();
+    }
+
+    void gatheringComputesWhatIsStored()
+    {
+        const GatheredReceipt gathered = GatherReceipt(Values("0000001", "12.5", "3"), QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+        QVERIFY(gathered.Receipt.has_value());
+        const TReceiptMain &receipt = *gathered.Receipt;
+        QCOMPARE(receipt.ReceiptDate, QString("2026-12-13 09:05:07"));
+        QCOMPARE(receipt.Charge, QString("37.5"));
+        QCOMPARE(receipt.Room.DepositBig, QString("壹佰零拾零元零角零分"));
+        QCOMPARE(receipt.CheckIn, QString("2026-12-13 14:00:00"));
+        QCOMPARE(receipt.TotalBigPlaces[0], QString("零")); // 分
+        QCOMPARE(receipt.TotalBigPlaces[4], QString("叁")); // 佰
+        QCOMPARE(receipt.TotalBigPlaces[5], QString());
+    }
+
+    void gatheringRefusesTextsThatAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("price") << "12a" << "2" << "房价“12a”不是有效的数字，收据没有保存。";
+        QTest::newRow("empty days") << "120" << "" << "天数“”不是有效的数字，收据没有保存。";
+    }
+
+    void gatheringRefusesTextsThatAreNoNumbers()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, days);
+        QFETCH(QString, message);
+        const GatheredReceipt gathered = GatherReceipt(Values("0000001", price, days), QDateTime::currentDateTime());
+        QVERIFY(!gathered.Receipt.has_value());
+        QCOMPARE(gathered.Error, message);
+    }
+
+    void addStoresGuestsByTheirRows()
+    {
+        const StoreResult added = AddReceipt(Gathered("0000001"), {Guest(1, "张三"), Guest(2, "  "), Guest(3, "李四")});
+        QVERIFY(added.Stored);
+        QCOMPARE(added.ReceiptNO, QString("0000001"));
+        QSqlQuery query;
+        QVERIFY(GetQuery(query, "select [index], Phone from tb_ReceiptDetail order by ID"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        QCOMPARE(query.value(1).toString(), QString("13800000000"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 3);
+        const auto guests = LoadReceiptGuests("0000001");
+        QCOMPARE(guests->size(), 2);
+        QCOMPARE(guests->at(1).Name, QString("李四"));
+        // The running number moved on.
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000002"));
+
+        QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
+        QCOMPARE(LoadReceiptGuests("0000002")->size(), 0);
+        QCOMPARE(ListedNumbers(), (QStringList{"0000002", "0000001"}));
+        QCOMPARE((*FMessages)->Texts(), QStringList());
+    }
+
+    void addNeverReusesAStoredNumber()
+    {
+        QVERIFY(AddReceipt(Gathered("A0001"), {}).Stored);
+        QVERIFY(AddReceipt(Gathered("0000003"), {}).Stored); // the running number is now 0000003
+        // Typed in another letter case: replaced by the composed number, skipping the used one.
+        const StoreResult added = AddReceipt(Gathered("a0001"), {Guest(1, "王五")});
+        QVERIFY(added.Stored);
+        QCOMPARE(added.ReceiptNO, QString("0000004"));
+        QCOMPARE(LoadReceiptGuests("A0001")->size(), 0);
+        QCOMPARE(ListedNumbers().size(), 3);
+    }
+
+    void aFailedAddLeavesNothingBehind()
+    {
+        RefuseInserts("tb_ReceiptDetail", "NEW.Name = '炸弹'");
+        const StoreResult added = AddReceipt(Gathered("0000001"), {Guest(1, "张三"), Guest(2, "炸弹")});
+        QVERIFY(!added.Stored);
+        QVERIFY(!added.Message.isEmpty());
+        QCOMPARE(ListedNumbers(), QStringList());
+        QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000001"));
+    }
+
+    void aFailedChangeKeepsTheStoredReceipt()
+    {
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        RefuseInserts("tb_ReceiptMain", "NEW.Remark = '坏'");
+        TReceiptMain changed = Gathered("0000001");
+        changed.Remark = "坏";
+        const StoreResult result = ChangeReceipt(Administrator, "0000001", changed, {Guest(1, "李四")});
+        QVERIFY(!result.Stored);
+        QCOMPARE(result.Message, QString("修改没有保存，原收据保持不变。"));
+        QCOMPARE(LoadReceiptGuests("0000001")->first().Name, QString("张三"));
+        QVERIFY(Exists("tb_ReceiptMain", "Remark", "含早餐", true));
+    }
+
+    void changeReplacesTheReceipt()
+    {
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
+        // Under a number of another stored receipt: refused, nothing changes.
+        StoreResult result = ChangeReceipt(Administrator, "0000001", Gathered("0000002"), {});
+        QVERIFY(!result.Stored);
+        QCOMPARE(result.Message, QString("收据编号“0000002”已属于另一张收据，不能保存修改。"));
+        // Without a loaded receipt.
+        QVERIFY(!ChangeReceipt(Administrator, "0", Gathered("0000009"), {}).Stored);
+        // Under a free number: the old one goes, guests and all.
+        result = ChangeReceipt(Administrator, "0000001", Gathered("0000009", "2026-12-14 10:00:00"), {Guest(2, "李四")});
+        QVERIFY(result.Stored);
+        QCOMPARE(ListedNumbers(), (QStringList{"0000009", "0000002"}));
+        QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
+        QCOMPARE(LoadReceiptGuests("0000009")->first().Name, QString("李四"));
+        // The running number is not consumed by a change.
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000003"));
+    }
+
+    void onlyAdministratorsChangeOrDelete()
+    {
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        QCOMPARE(ChangeReceipt(Clerk, "0000001", Gathered("0000001"), {}).Message, EditRefusedText);
+        QCOMPARE(DeleteReceiptAs(Clerk, "0000001").Message, DeleteRefusedText);
+        QCOMPARE(DeleteAllReceiptsAs(Clerk).Message, DeleteRefusedText);
+        QCOMPARE(ListedNumbers(), QStringList{"0000001"});
+
+        QVERIFY(DeleteReceiptAs(Administrator, "0000001").Stored);
+        QCOMPARE(ListedNumbers(), QStringList());
+        QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
+    }
+
+    void deleteAllEmptiesBothTables()
+    {
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        QVERIFY(AddReceipt(Gathered("0000002"), {Guest(1, "李四")}).Stored);
+        QVERIFY(DeleteAllReceiptsAs(Administrator).Stored);
+        StringGridModel model;
+        SetupReceiptHistoryModel(&model);
+        ReceiptListSummary summary;
+        QVERIFY(LoadReceiptRows(ReceiptListFilter::All, QDate::currentDate(), &model, &summary));
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(ReceiptListCaption(summary),
+                 QString("【收据记录:0  总额汇总:0.00  押金汇总:0.00  房费汇总:0.00  天数汇总:0.00】"));
+        QVERIFY(!Exists("tb_ReceiptDetail", "Name", "张三", true));
+    }
+
+    void listShowsRowsAndSums()
+    {
+        QVERIFY(AddReceipt(*GatherReceipt(Values("0000001", "33.33", "1.5"), QDateTime::currentDateTime()).Receipt, {}).Stored);
+        QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
+        StringGridModel model;
+        SetupReceiptHistoryModel(&model);
+        ReceiptListSummary summary;
+        QVERIFY(LoadReceiptRows(ReceiptListFilter::All, QDate::currentDate(), &model, &summary));
+        QCOMPARE(model.Row(1), (QStringList{"2", "0000001", model.Cell(1, 2), "A101", "2026-12-13 14:00:00",
+                                             "2026-12-15 12:00:00", "340.00", "100.00", "50.00", "33.33", "1.5",
+                                             "管理员", "含早餐"}));
+        QCOMPARE(ReceiptListCaption(summary),
+                 QString("【收据记录:2  总额汇总:680.00  押金汇总:200.00  房费汇总:290.00  天数汇总:3.50】"));
+    }
+
+    void periodFilters_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("listed");
+        const QDate december13(2026, 12, 13);
+        QTest::newRow("day keeps 23:59:59") << december13 << 1 << QStringList{"d1323", "d1300"};
+        QTest::newRow("next day") << december13.addDays(1) << 1 << QStringList{"d1400"};
+        QTest::newRow("month of December") << december13 << 2 << QStringList{"d1400", "d1323", "d1300", "d0100"};
+        QTest::newRow("January") << QDate(2027, 1, 15) << 2 << QStringList{"j3123", "j0100"};
+    }
+
+    void periodFilters()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, filter);
+        QFETCH(QStringList, listed);
+        const QList<QPair<QString, QString>> issued{
+            {"d0100", "2026-12-01 00:00:00"}, {"d1300", "2026-12-13 00:00:00"}, {"d1323", "2026-12-13 23:59:59"},
+            {"d1400", "2026-12-14 00:00:00"}, {"n3023", "2026-11-30 23:59:59"}, {"j0100", "2027-01-01 00:00:00"},
+            {"j3123", "2027-01-31 23:59:59"}, {"f0100", "2027-02-01 00:00:00"}};
+        for (const auto &[number, moment] : issued)
+            QVERIFY(AddReceipt(Gathered(number, moment), {}).Stored);
+        QCOMPARE(ListedNumbers(ReceiptListFilterFromIndex(filter), today), listed);
+    }
+
+private:
+    std::unique_ptr<TestAppDir> FApp;
+    std::unique_ptr<RecordedMessages> FMessages;
+};
+
+QTEST_GUILESS_MAIN(TestReceiptStore)
+#include "tst_receiptstore.moc"
