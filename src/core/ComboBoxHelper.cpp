@@ -20,7 +20,6 @@ int BindComboBox1(QComboBox *combo, const QString &sql, const QString &column)
     if (combo == nullptr)
         return 0;
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, sql)) {
         ShowErrorReport(FunctionName, DatabaseErrorClass,
                         QStringLiteral("Cannot perform this operation on a closed dataset"));

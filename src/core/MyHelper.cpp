@@ -23,7 +23,6 @@ bool IsDigits(const QString &id)
 std::optional<QList<NameRow>> LoadNameRows(const QString &table)
 {
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from ") + table,
                                    QStringLiteral(" order by ID desc ")})))
         return std::nullopt;

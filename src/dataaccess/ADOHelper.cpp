@@ -208,16 +208,16 @@ bool GetQuery(QSqlQuery &query, const QString &sql)
 
 bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    const bool forwardOnly = query.isForwardOnly();
     query = QSqlQuery();
     if (!TestConnection(3))
         return false;
     query = QSqlQuery(DatabaseConnection());
-    query.setForwardOnly(forwardOnly);
+    // Rows are read once, front to back: a scrollable query would keep every row it
+    // passed, which for a long receipt list costs more than the list itself.
+    query.setForwardOnly(true);
     if (!Run(query, sql, values)) {
         Report(QStringLiteral("GetQuery"), query.lastError());
         query = QSqlQuery();
-        query.setForwardOnly(forwardOnly);
         return false;
     }
     return true;
@@ -277,7 +277,6 @@ bool Exists(const QString &table, const QString &column, const QString &value, b
                                          : QStringLiteral(" where ") + column + QStringLiteral(" = ?");
     const QString sql = SqlLines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table, condition});
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, sql, {ignoreCase ? value.toLower() : value})) {
         // The statement never opened; reading it is the same failure a closed query gives.
         ShowErrorReport(QStringLiteral("Exists"), ClosedDatasetClass, ClosedDatasetMessage);

@@ -23,8 +23,8 @@ QString DatabaseFilePath();
 // dropped and the new file opened.
 bool TestConnection(int timeoutSeconds);
 
-// Runs a SELECT. On success the query is active, positioned before the first row, and its
-// forward-only flag is the one the caller set. A missing database returns false silently,
+// Runs a SELECT. On success the query is active, forward-only and positioned before the
+// first row. A missing database returns false silently,
 // an SQL error shows the "GetQuery" error report and returns false; either way the query
 // is left inactive.
 bool GetQuery(QSqlQuery &query, const QString &sql);

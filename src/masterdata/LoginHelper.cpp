@@ -10,7 +10,6 @@ QStringList ValidUserNames()
 {
     QStringList names;
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, SqlLines({QStringLiteral(" select UserName "), QStringLiteral(" from tb_User "),
                                    QStringLiteral(" where Status ='有效'")})))
         return names;
@@ -24,7 +23,6 @@ std::optional<TUser> LoginCheck(const QString &userNameText, const QString &pass
     // Only the name goes into the statement; the password is checked here against each
     // account's hash, since a salted hash cannot be looked up by value.
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_User "),
                                    QStringLiteral(" where UserName=") + QuotedStr(userNameText),
                                    QStringLiteral(" and Status =") + QuotedStr(ValidStatus)})))

@@ -48,7 +48,6 @@ std::optional<TRoom> LookupRoom(const QString &roomText)
 {
     const QString pattern = QLatin1Char('%') + roomText.trimmed() + QLatin1Char('%');
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Room    "),
                                    QStringLiteral(" where RoomNo like ") + QuotedStr(pattern)})))
         return std::nullopt;

@@ -79,7 +79,6 @@ bool LoadReceiptRows(ReceiptListFilter filter, const QDate &today, StringGridMod
                      ReceiptListSummary *summary)
 {
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, ReceiptListStatement(filter, today))) {
         if (!TestConnection(3))
             ShowErrorBox(QStringLiteral("连接数据库失败"));

@@ -234,7 +234,6 @@ StoreResult DeleteAllReceiptsAs(const TCurrentUser &user)
 std::optional<QList<TGuest>> LoadReceiptGuests(const QString &receiptNumber)
 {
     QSqlQuery query;
-    query.setForwardOnly(true);
     if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from   tb_ReceiptDetail "),
                                    QStringLiteral(" where  ReceiptNO =") + Q(receiptNumber),
                                    QStringLiteral(" order  by ID asc ")})))
