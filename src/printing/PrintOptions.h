@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What one print of a receipt takes from the configuration, read anew for every print.
+struct PrintOptions
+{
+    bool isOnePaperOneLian = true; // true: each copy label on a sheet of its own
+    int PrintCopies = 1;           // copies the printer makes of the prepared document, at least 1
+    bool isLian2 = false;
+    bool isLian3 = false;
+    QString Lian1 = QStringLiteral("① 存根联");
+    QString Lian2 = QStringLiteral("② 客户联");
+    QString Lian3 = QStringLiteral("③ 财务联");
+    double PrintOffsetX = 0.0; // millimetres to the right, negative to the left
+    double PrintOffsetY = 0.0; // millimetres down, negative up
+};
+
+// Absent keys give the defaults above; a label key present with an empty value is used as
+// it stands. A copy count that is not a number, 0 or negative gives one copy: asking the
+// printer for no copies would silently print nothing.
+PrintOptions ReadPrintOptions();
+
+// One preparation of the receipt: the texts for the template's objects mmLian1, mmLian2
+// and mmLian3, and whether it starts the document afresh or appends its pages.
+struct CopyLabelRun
+{
+    QString mmLian1;
+    QString mmLian2;
+    QString mmLian3;
+    bool ClearPrepared = true;
+
+    bool operator==(const CopyLabelRun &other) const = default;
+};
+
+// One label per sheet: the receipt once with the first label, then with the second and
+// the third when those are switched on, every run putting its label into all three
+// objects. All parts on one sheet: a single run with each object getting its own label,
+// whatever the switches say.
+QList<CopyLabelRun> CopyLabelRuns(const PrintOptions &options);
