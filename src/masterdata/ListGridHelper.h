@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIcon>
+
+class QKeyEvent;
+class QPushButton;
+class QTableView;
+class QWidget;
+class StringGridModel;
+
+// What the lists of the master-data windows share: a header row that stays when the list
+// is empty, 30-pixel rows, grid lines, whole-row selection, columns the operator can
+// widen, a hover mark, the current cell in bold, and sorting by a click on a header. The
+// grid shows model through a sort proxy, so the database order (newest room first, oldest
+// account first) is what the operator sees until a header is clicked.
+void SetupListGrid(QTableView *grid, StringGridModel *model);
+
+// The row of the model behind the grid that the grid's current row shows, whatever the
+// order it is sorted in; -1 when no row is current.
+int CurrentSourceRow(const QTableView *grid);
+
+// The four buttons of the edit area.
+enum class ListButton { Add, Update, Delete, Clean };
+QIcon ListButtonIcon(ListButton button);
+
+// Return or Enter pressed in a window: a focused push button takes it as its own click,
+// anywhere else the window's default button is pressed (when it is enabled), as the front
+// desk is used to confirm a typed room with Enter. False when the key is not Enter.
+bool PressDefaultButton(QWidget *window, QKeyEvent *event, QPushButton *defaultButton);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class StatusLine;
+class StringGridModel;
+
+// The frame of the small list-and-edit windows (rooms, remarks): an edit area with a
+// status line and the buttons "清空", "删除", "修改", "增加" above the list of the table's
+// rows. It is never shown by itself: each window builds on it, fills in the grid's
+// columns and the buttons' work, and ends its constructor with its FormCreate.
+class TfrmBaseForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QGroupBox *grpCtrl = nullptr;
+    QLabel *lblName = nullptr;
+    QLineEdit *edtName = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnUpdate = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnClean = nullptr;
+    QGroupBox *gbList = nullptr;
+    QTableView *sgList = nullptr;
+    StatusLine *tmrAutoHideMsg = nullptr; // its timer is the child "tmrAutoHideMsg"
+
+    // The rows behind sgList, in the database's order (sgList may show them sorted).
+    StringGridModel *GridModel() const { return FGridModel; }
+
+    virtual void FormShow() {}
+    virtual void sgListClick() {}
+    virtual void btnAddClick() {}
+    virtual void btnUpdateClick() {}
+    virtual void btnDeleteClick() {}
+    virtual void btnCleanClick() {}
+    // The horizontal alignment of a column; every cell is centred vertically.
+    virtual Qt::Alignment sgListGetAlignment(int column) const;
+
+protected:
+    explicit TfrmBaseForm(QWidget *parent);
+
+    // Translates the window once its grid has its header texts, and starts the status
+    // line. Every window calls it last in its constructor.
+    void FormCreate();
+    // The status line's message of an action: it stays 4 to 5 seconds.
+    void ShowStatus(const QString &text);
+
+    // The row of label and edit fields; a window adds its own fields before the end.
+    void AddEditField(QWidget *field);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    StringGridModel *FGridModel = nullptr;
+    QHBoxLayout *FFieldsRow = nullptr;
+};
