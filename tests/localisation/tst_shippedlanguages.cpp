@@ -2,6 +2,11 @@
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
 #include "app/ufrmLogin.h"
+#include "masterdata/ufrmRemark.h"
+#include "masterdata/ufrmRoom.h"
+#include "masterdata/ufrmUser.h"
+#include "printing/ufrmPrintSetting.h"
+#include "printing/ufrmTemplate.h"
 #include "core/IniHelper.h"
 #include "localisation/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
@@ -23,6 +28,11 @@ QList<QPair<QString, WindowFactory>> Windows()
     return {
         {"login", [] { return std::unique_ptr<QWidget>(new TfrmLogin); }},
         {"receipt number", [] { return std::unique_ptr<QWidget>(new TfrmReceiptNO); }},
+        {"rooms", [] { return std::unique_ptr<QWidget>(new TfrmRoom); }},
+        {"remarks", [] { return std::unique_ptr<QWidget>(new TfrmRemark); }},
+        {"users", [] { return std::unique_ptr<QWidget>(new TfrmUser); }},
+        {"print settings", [] { return std::unique_ptr<QWidget>(new TfrmPrintSetting); }},
+        {"templates", [] { return std::unique_ptr<QWidget>(new TfrmTemplate); }},
     };
 }
 
