@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     if (!ShowLoginDialog(new TfrmLogin))
         return 0;
 
+    // The main window comes back normal or maximised, as the operator left it.
     std::unique_ptr<QMainWindow> mainWindow = CreateMainWindow();
-    mainWindow->showMaximized();
+    mainWindow->show();
     return QApplication::exec();
 }

@@ -1,0 +1,28 @@
+#include "BackupFolder.h"
+
+#include "core/IniHelper.h"
+
+namespace {
+QString &StoredBackupFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString BackupFolder()
+{
+    return StoredBackupFolder();
+}
+
+void SetBackupFolder(const QString &folder)
+{
+    StoredBackupFolder() = folder;
+}
+
+QString LoadBackupFolder()
+{
+    SetBackupFolder(IniReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"),
+                                  DefaultBackupFolder, ConfigFile));
+    return BackupFolder();
+}
