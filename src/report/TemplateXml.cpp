@@ -1,0 +1,588 @@
+#include "TemplateXml.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+template<typename Enum, std::size_t N>
+using NameTable = std::array<std::pair<Enum, const char16_t *>, N>;
+
+constexpr NameTable<BandKind, 5> BandNames{{{BandKind::ReportHeader, u"report-header"},
+                                            {BandKind::PageHeader, u"page-header"},
+                                            {BandKind::Detail, u"detail"},
+                                            {BandKind::PageFooter, u"page-footer"},
+                                            {BandKind::ReportFooter, u"report-footer"}}};
+constexpr NameTable<ItemKind, 4> ItemNames{{{ItemKind::Text, u"text"},
+                                            {ItemKind::Picture, u"picture"},
+                                            {ItemKind::Line, u"line"},
+                                            {ItemKind::Rectangle, u"rectangle"}}};
+constexpr NameTable<HorizontalAlignment, 3> AlignNames{{{HorizontalAlignment::Left, u"left"},
+                                                        {HorizontalAlignment::Center, u"center"},
+                                                        {HorizontalAlignment::Right, u"right"}}};
+constexpr NameTable<VerticalAlignment, 3> VAlignNames{{{VerticalAlignment::Top, u"top"},
+                                                       {VerticalAlignment::Middle, u"middle"},
+                                                       {VerticalAlignment::Bottom, u"bottom"}}};
+constexpr NameTable<PictureFit, 2> FitNames{
+    {{PictureFit::KeepAspect, u"keep-aspect"}, {PictureFit::Stretch, u"stretch"}}};
+constexpr NameTable<LineStyle, 3> StyleNames{
+    {{LineStyle::Solid, u"solid"}, {LineStyle::Dash, u"dash"}, {LineStyle::Dot, u"dot"}}};
+constexpr std::array<std::pair<int, const char16_t *>, 4> SideNames{
+    {{LeftBorder, u"left"}, {TopBorder, u"top"}, {RightBorder, u"right"}, {BottomBorder, u"bottom"}}};
+
+template<typename Enum, std::size_t N>
+QString NameOf(const NameTable<Enum, N> &table, Enum value)
+{
+    for (const auto &[entry, name] : table)
+        if (entry == value)
+            return QString::fromUtf16(name);
+    return QString();
+}
+
+template<typename Enum, std::size_t N>
+std::optional<Enum> ValueOf(const NameTable<Enum, N> &table, QStringView text)
+{
+    for (const auto &[entry, name] : table)
+        if (text == QStringView(name))
+            return entry;
+    return std::nullopt;
+}
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString ColorText(const QColor &color)
+{
+    return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
+}
+
+QString BordersText(int sides)
+{
+    if (sides == AllBorders)
+        return QStringLiteral("all");
+    QStringList names;
+    for (const auto &[side, name] : SideNames)
+        if (sides & side)
+            names.append(QString::fromUtf16(name));
+    return names.join(QLatin1Char(' '));
+}
+
+// A text's line breaks are written as plain "\n": XML turns a written "\r\n" into "\n" on
+// reading, and the file must read back exactly as it was written.
+QString NormalisedText(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+// ---- writing -------------------------------------------------------------------------
+
+void WriteLineAttributes(QXmlStreamWriter &writer, const ReportItem &item, const ReportItem &defaults)
+{
+    if (item.LineWidth != defaults.LineWidth)
+        writer.writeAttribute(QStringLiteral("line-width"), HundredthsToText(item.LineWidth));
+    if (item.LineColor != defaults.LineColor)
+        writer.writeAttribute(QStringLiteral("line-color"), ColorText(item.LineColor));
+    if (item.Style != defaults.Style)
+        writer.writeAttribute(QStringLiteral("line-style"), NameOf(StyleNames, item.Style));
+}
+
+void WriteItem(QXmlStreamWriter &writer, const ReportItem &item)
+{
+    static const ReportItem defaults;
+    const QString text = NormalisedText(item.Text);
+    const QString element = NameOf(ItemNames, item.Kind);
+    const bool hasText = item.Kind == ItemKind::Text && !text.isEmpty();
+    if (hasText)
+        writer.writeStartElement(element);
+    else
+        writer.writeEmptyElement(element);
+    writer.writeAttribute(QStringLiteral("name"), item.Name);
+    writer.writeAttribute(QStringLiteral("x"), HundredthsToText(item.X));
+    writer.writeAttribute(QStringLiteral("y"), HundredthsToText(item.Y));
+    writer.writeAttribute(QStringLiteral("width"), HundredthsToText(item.Width));
+    writer.writeAttribute(QStringLiteral("height"), HundredthsToText(item.Height));
+
+    if (item.Kind == ItemKind::Text) {
+        if (item.Font.Family != defaults.Font.Family)
+            writer.writeAttribute(QStringLiteral("font"), item.Font.Family);
+        if (item.Font.Size != defaults.Font.Size)
+            writer.writeAttribute(QStringLiteral("size"), HundredthsToText(item.Font.Size));
+        if (item.Font.Bold)
+            writer.writeAttribute(QStringLiteral("bold"), BoolText(true));
+        if (item.Font.Italic)
+            writer.writeAttribute(QStringLiteral("italic"), BoolText(true));
+        if (item.Font.Underline)
+            writer.writeAttribute(QStringLiteral("underline"), BoolText(true));
+        if (item.Color != defaults.Color)
+            writer.writeAttribute(QStringLiteral("color"), ColorText(item.Color));
+        if (item.Align != defaults.Align)
+            writer.writeAttribute(QStringLiteral("align"), NameOf(AlignNames, item.Align));
+        if (item.VAlign != defaults.VAlign)
+            writer.writeAttribute(QStringLiteral("valign"), NameOf(VAlignNames, item.VAlign));
+        if (item.WordWrap)
+            writer.writeAttribute(QStringLiteral("wrap"), BoolText(true));
+        if (item.Vertical)
+            writer.writeAttribute(QStringLiteral("vertical"), BoolText(true));
+        if (item.ShrinkToFit)
+            writer.writeAttribute(QStringLiteral("shrink"), BoolText(true));
+        if (item.Padding != defaults.Padding)
+            writer.writeAttribute(QStringLiteral("padding"), HundredthsToText(item.Padding));
+        if (!item.Format.isEmpty())
+            writer.writeAttribute(QStringLiteral("format"), item.Format);
+    }
+    if (item.Kind == ItemKind::Picture) {
+        if (!item.File.isEmpty())
+            writer.writeAttribute(QStringLiteral("file"), item.File);
+        if (!item.Field.isEmpty())
+            writer.writeAttribute(QStringLiteral("field"), item.Field);
+        if (item.Fit != defaults.Fit)
+            writer.writeAttribute(QStringLiteral("fit"), NameOf(FitNames, item.Fit));
+    }
+    if (item.Kind == ItemKind::Text || item.Kind == ItemKind::Picture) {
+        if (item.Borders != NoBorder)
+            writer.writeAttribute(QStringLiteral("borders"), BordersText(item.Borders));
+        if (item.Borders != NoBorder)
+            WriteLineAttributes(writer, item, defaults);
+    } else {
+        WriteLineAttributes(writer, item, defaults);
+    }
+    if (item.Kind != ItemKind::Line && item.Fill.isValid())
+        writer.writeAttribute(QStringLiteral("fill"), ColorText(item.Fill));
+
+    if (hasText) {
+        writer.writeCharacters(text);
+        writer.writeEndElement();
+    }
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+class Reader
+{
+public:
+    Reader(const QByteArray &xml, const QString &fileName)
+        : FXml(xml)
+        , FFileName(fileName)
+    {}
+
+    TemplateReadResult Run()
+    {
+        ReportTemplate report;
+        if (ReadDocument(report))
+            FResult.Template = report;
+        return FResult;
+    }
+
+private:
+    bool Fail(const QString &what)
+    {
+        if (FResult.Error.isEmpty()) {
+            FResult.Line = int(FXml.lineNumber());
+            FResult.Error
+                = QStringLiteral("收据模板“%1”第 %2 行有误：%3").arg(FFileName).arg(FResult.Line).arg(what);
+        }
+        return false;
+    }
+
+    bool ReadDocument(ReportTemplate &report)
+    {
+        if (!NextElement())
+            return FXml.hasError() ? XmlFail() : Fail(QStringLiteral("文件中没有模板"));
+        if (FXml.name() != u"report")
+            return Fail(QStringLiteral("根元素应为 <report>，而不是 <%1>").arg(FXml.name()));
+        if (!CheckAttributes({u"version"}))
+            return false;
+        const QStringView version = FXml.attributes().value(QStringLiteral("version"));
+        bool isNumber = false;
+        const int number = version.toInt(&isNumber);
+        if (!isNumber || number < 1)
+            return Fail(QStringLiteral("缺少有效的格式版本（version）"));
+        if (number > TemplateFormatVersion)
+            return Fail(QStringLiteral("模板格式版本 %1 比本程序能读的版本 %2 新，请升级程序")
+                            .arg(number)
+                            .arg(TemplateFormatVersion));
+        bool hasPage = false;
+        while (NextChild()) {
+            if (FXml.name() == u"page") {
+                if (hasPage)
+                    return Fail(QStringLiteral("<page> 只能出现一次"));
+                hasPage = true;
+                if (!ReadPage(report))
+                    return false;
+            } else if (FXml.name() == u"band") {
+                if (!ReadBand(report))
+                    return false;
+            } else {
+                return Fail(QStringLiteral("未知元素 <%1>").arg(FXml.name()));
+            }
+        }
+        if (!ChildrenEnded())
+            return false;
+        if (!hasPage)
+            return Fail(QStringLiteral("缺少 <page>"));
+        while (!FXml.atEnd())
+            FXml.readNext();
+        return !FXml.hasError() || XmlFail();
+    }
+
+    bool Failed() const { return !FResult.Error.isEmpty(); }
+
+    // After the last child of an element: whether the element ended cleanly.
+    bool ChildrenEnded()
+    {
+        if (Failed())
+            return false;
+        return !FXml.hasError() || XmlFail();
+    }
+
+    bool XmlFail()
+    {
+        if (FXml.error() == QXmlStreamReader::PrematureEndOfDocumentError && FXml.lineNumber() <= 1
+            && FXml.characterOffset() == 0)
+            return Fail(QStringLiteral("文件是空的"));
+        return Fail(QStringLiteral("XML 格式错误（%1）").arg(FXml.errorString()));
+    }
+
+    // Moves to the next start element anywhere ahead; false at the end or on an error.
+    bool NextElement()
+    {
+        while (!FXml.atEnd()) {
+            FXml.readNext();
+            if (FXml.isStartElement())
+                return true;
+        }
+        return false;
+    }
+
+    // Moves to the next child element of the current one; false at its end tag. Text
+    // between elements must be blank.
+    bool NextChild()
+    {
+        while (!FXml.atEnd()) {
+            FXml.readNext();
+            if (FXml.isStartElement())
+                return true;
+            if (FXml.isEndElement())
+                return false;
+            if (FXml.isCharacters() && !FXml.isWhitespace()) {
+                Fail(QStringLiteral("此处不应有文字“%1”").arg(FXml.text().trimmed()));
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool CheckAttributes(std::initializer_list<const char16_t *> allowed)
+    {
+        for (const QXmlStreamAttribute &attribute : FXml.attributes()) {
+            bool known = false;
+            for (const char16_t *name : allowed)
+                known = known || attribute.name() == QStringView(name);
+            if (!known)
+                return Fail(QStringLiteral("<%1> 没有属性“%2”").arg(FXml.name(), attribute.name()));
+        }
+        return true;
+    }
+
+    bool Has(const char16_t *name) const { return FXml.attributes().hasAttribute(QString::fromUtf16(name)); }
+    QString Text(const char16_t *name) const
+    {
+        return FXml.attributes().value(QString::fromUtf16(name)).toString();
+    }
+
+    bool Length(const char16_t *name, int &value, int minimum = -10'000'000, bool required = false)
+    {
+        if (!Has(name))
+            return required ? Fail(QStringLiteral("缺少属性“%1”").arg(QStringView(name))) : true;
+        const QString text = Text(name);
+        const std::optional<int> parsed = TextToHundredths(text);
+        if (!parsed)
+            return Fail(
+                QStringLiteral("属性“%1”的值“%2”不是最多两位小数的数字").arg(QStringView(name), text));
+        if (*parsed < minimum)
+            return Fail(QStringLiteral("属性“%1”的值“%2”太小").arg(QStringView(name), text));
+        value = *parsed;
+        return true;
+    }
+
+    bool Boolean(const char16_t *name, bool &value)
+    {
+        if (!Has(name))
+            return true;
+        const QString text = Text(name);
+        if (text != u"true" && text != u"false")
+            return Fail(QStringLiteral("属性“%1”的值“%2”应为 true 或 false").arg(QStringView(name), text));
+        value = text == u"true";
+        return true;
+    }
+
+    bool Color(const char16_t *name, QColor &value)
+    {
+        if (!Has(name))
+            return true;
+        const QColor color = QColor::fromString(Text(name));
+        if (!color.isValid())
+            return Fail(QStringLiteral("属性“%1”的值“%2”不是颜色").arg(QStringView(name), Text(name)));
+        value = color;
+        return true;
+    }
+
+    template<typename Enum, std::size_t N>
+    bool Choice(const char16_t *name, const NameTable<Enum, N> &table, Enum &value)
+    {
+        if (!Has(name))
+            return true;
+        const std::optional<Enum> parsed = ValueOf(table, Text(name));
+        if (!parsed) {
+            QStringList choices;
+            for (const auto &entry : table)
+                choices.append(QString::fromUtf16(entry.second));
+            return Fail(QStringLiteral("属性“%1”的值“%2”应为 %3 之一")
+                            .arg(QStringView(name), Text(name), choices.join(QStringLiteral("、"))));
+        }
+        value = *parsed;
+        return true;
+    }
+
+    bool Sides(int &value)
+    {
+        if (!Has(u"borders"))
+            return true;
+        const QString text = Text(u"borders");
+        if (text == u"all") {
+            value = AllBorders;
+            return true;
+        }
+        value = NoBorder;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            int side = NoBorder;
+            for (const auto &[entry, name] : SideNames)
+                if (word == QStringView(name))
+                    side = entry;
+            if (side == NoBorder)
+                return Fail(
+                    QStringLiteral("属性“borders”中的“%1”应为 all、left、top、right 或 bottom").arg(word));
+            value |= side;
+        }
+        return true;
+    }
+
+    bool ReadPage(ReportTemplate &report)
+    {
+        if (!CheckAttributes({u"width", u"height", u"orientation", u"margin-left", u"margin-top",
+                              u"margin-right", u"margin-bottom", u"offset-x", u"offset-y"}))
+            return false;
+        PageSetup page;
+        if (!Length(u"width", page.Width, 1, true) || !Length(u"height", page.Height, 1, true)
+            || !Length(u"margin-left", page.MarginLeft, 0) || !Length(u"margin-top", page.MarginTop, 0)
+            || !Length(u"margin-right", page.MarginRight, 0)
+            || !Length(u"margin-bottom", page.MarginBottom, 0) || !Length(u"offset-x", page.OffsetX)
+            || !Length(u"offset-y", page.OffsetY))
+            return false;
+        if (Has(u"orientation")) {
+            const QString orientation = Text(u"orientation");
+            if (orientation != u"portrait" && orientation != u"landscape")
+                return Fail(
+                    QStringLiteral("属性“orientation”的值“%1”应为 portrait 或 landscape").arg(orientation));
+            page.Landscape = orientation == u"landscape";
+        }
+        if (page.MarginLeft + page.MarginRight >= page.PaperWidth()
+            || page.MarginTop + page.MarginBottom >= page.PaperHeight())
+            return Fail(QStringLiteral("页边距比纸张还大"));
+        report.SetPage(page);
+        return SkipEmptyElement();
+    }
+
+    bool SkipEmptyElement()
+    {
+        if (NextChild())
+            return Fail(QStringLiteral("<%1> 不应在此处").arg(FXml.name()));
+        return ChildrenEnded();
+    }
+
+    bool ReadBand(ReportTemplate &report)
+    {
+        if (!CheckAttributes({u"type", u"height", u"rows-per-page"}))
+            return false;
+        const std::optional<BandKind> kind = ValueOf(BandNames, Text(u"type"));
+        if (!kind)
+            return Fail(
+                QStringLiteral(
+                    "区域类型“%1”应为 report-header、page-header、detail、page-footer 或 report-footer")
+                    .arg(Text(u"type")));
+        if (report.Band(*kind))
+            return Fail(QStringLiteral("区域“%1”出现了两次").arg(Text(u"type")));
+        int height = 0;
+        if (!Length(u"height", height, 0, true))
+            return false;
+        int rows = 0;
+        if (Has(u"rows-per-page")) {
+            if (*kind != BandKind::Detail)
+                return Fail(QStringLiteral("只有 detail 区域才有属性“rows-per-page”"));
+            bool isNumber = false;
+            rows = Text(u"rows-per-page").toInt(&isNumber);
+            if (!isNumber || rows < 0 || rows > 1000)
+                return Fail(QStringLiteral("属性“rows-per-page”的值“%1”不是 0 到 1000 的整数")
+                                .arg(Text(u"rows-per-page")));
+        }
+        report.SetBandHeight(*kind, height);
+        if (rows > 0)
+            report.SetRowsPerPage(rows);
+        while (NextChild()) {
+            const std::optional<ItemKind> itemKind = ValueOf(ItemNames, FXml.name());
+            if (!itemKind)
+                return Fail(QStringLiteral("未知对象 <%1>").arg(FXml.name()));
+            ReportItem item;
+            item.Kind = *itemKind;
+            if (!ReadItem(item))
+                return false;
+            QString why;
+            if (!report.AddItem(*kind, item, &why))
+                return Fail(why);
+        }
+        return ChildrenEnded();
+    }
+
+    bool ReadItem(ReportItem &item)
+    {
+        bool known = true;
+        switch (item.Kind) {
+        case ItemKind::Text:
+            known = CheckAttributes({u"name",       u"x",          u"y",      u"width",   u"height",
+                                     u"font",       u"size",       u"bold",   u"italic",  u"underline",
+                                     u"color",      u"align",      u"valign", u"wrap",    u"vertical",
+                                     u"shrink",     u"padding",    u"format", u"borders", u"line-width",
+                                     u"line-color", u"line-style", u"fill"});
+            break;
+        case ItemKind::Picture:
+            known = CheckAttributes({u"name", u"x", u"y", u"width", u"height", u"file", u"field", u"fit",
+                                     u"borders", u"line-width", u"line-color", u"line-style", u"fill"});
+            break;
+        case ItemKind::Line:
+            known = CheckAttributes(
+                {u"name", u"x", u"y", u"width", u"height", u"line-width", u"line-color", u"line-style"});
+            break;
+        case ItemKind::Rectangle:
+            known = CheckAttributes({u"name", u"x", u"y", u"width", u"height", u"line-width", u"line-color",
+                                     u"line-style", u"fill"});
+            break;
+        }
+        if (!known)
+            return false;
+        if (!Has(u"name"))
+            return Fail(QStringLiteral("<%1> 缺少属性“name”").arg(FXml.name()));
+        item.Name = Text(u"name");
+        int fontSize = item.Font.Size;
+        const bool read
+            = Length(u"x", item.X) && Length(u"y", item.Y) && Length(u"width", item.Width, 0, true)
+              && Length(u"height", item.Height, 0, true) && Length(u"size", fontSize, 1)
+              && Boolean(u"bold", item.Font.Bold) && Boolean(u"italic", item.Font.Italic)
+              && Boolean(u"underline", item.Font.Underline) && Color(u"color", item.Color)
+              && Choice(u"align", AlignNames, item.Align) && Choice(u"valign", VAlignNames, item.VAlign)
+              && Boolean(u"wrap", item.WordWrap) && Boolean(u"vertical", item.Vertical)
+              && Boolean(u"shrink", item.ShrinkToFit) && Length(u"padding", item.Padding, 0)
+              && Choice(u"fit", FitNames, item.Fit) && Sides(item.Borders)
+              && Length(u"line-width", item.LineWidth, 0) && Color(u"line-color", item.LineColor)
+              && Choice(u"line-style", StyleNames, item.Style) && Color(u"fill", item.Fill);
+        if (!read)
+            return false;
+        item.Font.Size = fontSize;
+        if (Has(u"font"))
+            item.Font.Family = Text(u"font");
+        item.Format = Text(u"format");
+        item.File = Text(u"file");
+        item.Field = Text(u"field");
+        if (item.Kind != ItemKind::Text)
+            return SkipEmptyElement();
+        item.Text = FXml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (FXml.hasError())
+            return FXml.error() == QXmlStreamReader::UnexpectedElementError
+                       ? Fail(QStringLiteral("<text> 里不能再有元素"))
+                       : XmlFail();
+        return true;
+    }
+
+    QXmlStreamReader FXml;
+    QString FFileName;
+    TemplateReadResult FResult;
+};
+
+} // namespace
+
+TemplateReadResult ReadTemplate(const QByteArray &xml, const QString &fileName)
+{
+    return Reader(xml, fileName).Run();
+}
+
+TemplateReadResult ReadTemplateFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TemplateReadResult result;
+        result.Error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, file.errorString());
+        return result;
+    }
+    return ReadTemplate(file.readAll(), path);
+}
+
+QByteArray WriteTemplate(const ReportTemplate &report)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("report"));
+    writer.writeAttribute(QStringLiteral("version"), QString::number(TemplateFormatVersion));
+
+    const PageSetup &page = report.Page();
+    writer.writeEmptyElement(QStringLiteral("page"));
+    writer.writeAttribute(QStringLiteral("width"), HundredthsToText(page.Width));
+    writer.writeAttribute(QStringLiteral("height"), HundredthsToText(page.Height));
+    writer.writeAttribute(QStringLiteral("orientation"),
+                          page.Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    writer.writeAttribute(QStringLiteral("margin-left"), HundredthsToText(page.MarginLeft));
+    writer.writeAttribute(QStringLiteral("margin-top"), HundredthsToText(page.MarginTop));
+    writer.writeAttribute(QStringLiteral("margin-right"), HundredthsToText(page.MarginRight));
+    writer.writeAttribute(QStringLiteral("margin-bottom"), HundredthsToText(page.MarginBottom));
+    writer.writeAttribute(QStringLiteral("offset-x"), HundredthsToText(page.OffsetX));
+    writer.writeAttribute(QStringLiteral("offset-y"), HundredthsToText(page.OffsetY));
+
+    for (const ReportBand &band : report.Bands()) {
+        if (band.Items.isEmpty())
+            writer.writeEmptyElement(QStringLiteral("band"));
+        else
+            writer.writeStartElement(QStringLiteral("band"));
+        writer.writeAttribute(QStringLiteral("type"), NameOf(BandNames, band.Kind));
+        writer.writeAttribute(QStringLiteral("height"), HundredthsToText(band.Height));
+        if (band.Kind == BandKind::Detail && band.RowsPerPage > 0)
+            writer.writeAttribute(QStringLiteral("rows-per-page"), QString::number(band.RowsPerPage));
+        for (const ReportItem &item : band.Items)
+            WriteItem(writer, item);
+        if (!band.Items.isEmpty())
+            writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument(); // ends the file with a line break
+    return bytes;
+}
+
+bool WriteTemplateFile(const ReportTemplate &report, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(WriteTemplate(report)) >= 0 && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("无法保存收据模板“%1”：%2").arg(path, file.errorString());
+    return false;
+}

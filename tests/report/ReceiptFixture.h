@@ -1,0 +1,34 @@
+#pragma once
+
+#include "report/DataSet.h"
+#include "report/PreparedReport.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// A receipt as the printing code hands it to a template: data set "d" with one row per
+// guest (one row of empty guest fields when there are none), data set "s" with the print
+// settings, and the hotel's logo and QR code.
+namespace ReceiptFixture {
+
+DataSet Receipt(int guests);
+DataSet Settings();
+QImage Logo();
+QImage QRCode();
+
+// The shipped templates: file name without ".tpl", and a short ASCII name for pictures.
+struct ShippedTemplate
+{
+    QString Name;
+    QString Slug;
+};
+QList<ShippedTemplate> ShippedTemplates();
+QString ShippedTemplatePath(const QString &name);
+
+// Reads a shipped template and prepares it for the receipt with its pictures and the copy
+// label "① 存根联", as the print path does. Fails the calling test when the template
+// does not read.
+bool PrepareShipped(const QString &name, int guests, PreparedReport &report);
+
+} // namespace ReceiptFixture
