@@ -21,6 +21,12 @@
 #include "receipts/ReceiptEditor.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/RefreshPicture.h"
+#include "masterdata/ufrmRemark.h"
+#include "masterdata/ufrmRoom.h"
+#include "masterdata/ufrmUser.h"
+#include "printing/TemplateCombo.h"
+#include "printing/ufrmPrintSetting.h"
+#include "printing/ufrmTemplate.h"
 #include "receipts/ufrmReceiptNO.h"
 
 #include <QAction>
@@ -267,6 +273,7 @@ void TfrmMain::CreateHistoryArea()
     connect(sgHistory, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pmList->popup(sgHistory->viewport()->mapToGlobal(at)); });
     connect(imgRefreshTemplate, &QAbstractButton::clicked, this, &TfrmMain::imgRefreshTemplateClick);
+    ConnectReceiptHandlers();
 
     auto *tools = new QHBoxLayout;
     tools->setSpacing(8);
@@ -464,23 +471,16 @@ void TfrmMain::ClearGuestGrid()
     Editor->ClearGuestGrid();
 }
 
-void TfrmMain::LoadReceiptList()
-{
-    // The stored receipts of the period in cbbListFilter fill HistoryModel here, and
-    // grpHistory shows their count and sums.
-}
-
 void TfrmMain::BindTemplateCombo()
 {
-    SearchFilesToCombo(AppPath(QStringLiteral("Data/Template")), cbbTemplate, true, QStringLiteral(".tpl"));
+    ::BindTemplateCombo(cbbTemplate);
 }
 
 void TfrmMain::imgRefreshTemplateClick()
 {
+    // A new or removed template may move the others: the list starts again at the first,
+    // and the stored choice stays until the operator picks one.
     BindTemplateCombo();
-    const QSignalBlocker blocker(cbbTemplate);
-    cbbTemplate->setCurrentIndex(
-        IniReadInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), 0, ConfigFile));
 }
 
 void TfrmMain::BuildLanguageMenu()
@@ -605,12 +605,12 @@ void TfrmMain::mniHelperClick(QAction *item)
     }
 }
 
-// The windows below are not in the program yet. Each shows through
-// WindowRegistry<Tfrm...>::Show(this) once it is.
+// The windows of the desk. Those not in the program yet show through
+// WindowRegistry<Tfrm...>::Show(this) once they are.
 
 void TfrmMain::ShowUserWindow()
 {
-    // TfrmUser: the accounts and their roles.
+    WindowRegistry<TfrmUser>::Show(this);
 }
 
 void TfrmMain::ShowDatabaseBackupWindow()
@@ -630,22 +630,29 @@ void TfrmMain::ShowTranslateWindow()
 
 void TfrmMain::ShowRoomWindow()
 {
-    // TfrmRoom: rooms with their price and deposit.
+    WindowRegistry<TfrmRoom>::Show(this);
 }
 
 void TfrmMain::ShowRemarkWindow()
 {
-    // TfrmRemark: the ready-made remarks.
+    WindowRegistry<TfrmRemark>::Show(this);
 }
 
 void TfrmMain::mniTemplateClick()
 {
-    // TfrmTemplate: the receipt templates and their designer.
+    WindowRegistry<TfrmTemplate>::Show(this, [this](TfrmTemplate *window) {
+        connect(window, &TfrmTemplate::TemplateOpenRequested, this, &TfrmMain::OpenTemplate);
+    });
+}
+
+void TfrmMain::OpenTemplate(const QString &templatePath)
+{
+    Q_UNUSED(templatePath);
 }
 
 void TfrmMain::mniPrintSettingClick()
 {
-    // TfrmPrintSetting: title, pictures and copy labels of the printed receipt.
+    WindowRegistry<TfrmPrintSetting>::Show(this);
 }
 
 void TfrmMain::mniStatReceiptClick(QAction *)

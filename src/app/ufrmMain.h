@@ -1,6 +1,10 @@
 #pragma once
 
+#include "receipts/ReceiptRecords.h"
+
 #include <QMainWindow>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -8,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QModelIndex;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStatusBar;
@@ -104,6 +109,21 @@ public:
     void stat1DblClick();
     void imgRefreshTemplateClick();
     void ShowReceiptNumberSettings();
+    // A template chosen in the template window opens in the report designer.
+    void OpenTemplate(const QString &templatePath);
+
+    // Stored receipts.
+    void btnOnlyAddClick();
+    void btnAddPrintClick();
+    void btnEditClick();
+    void sgHistoryDblClick(const QModelIndex &index);
+    void mniDeleteSelectReceiptClick();
+    void mniDeleteAllReceiptClick();
+    void cbbListFilterChange();
+    void cbbTemplateChange();
+    void btnExportExcelClick();
+    // The receipt of the selected row through the chosen template, shown or printed.
+    void PrintReceipt(bool preview);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -123,6 +143,12 @@ private:
     void FormShow();
     void FormResize();
     void OpenBackupFolder();
+    void ConnectReceiptHandlers();
+    // The editor's receipt ready to store; empty, after telling the operator why, when a
+    // price, deposit or nights text is no number.
+    std::optional<TReceiptMain> GatherReceipt();
+    bool AddReceiptFromEditor();
+    QString SelectedReceiptNumber() const;
 
     // The windows that are not part of the desk yet; each menu entry has its place here.
     void ShowUserWindow();

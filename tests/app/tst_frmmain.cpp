@@ -130,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(form.cbbListFilter->currentIndex(), 2);
         QCOMPARE(BackupFolder(), QString("/srv/backup/piaofang"));
 
-        QCOMPARE(form.grpHistory->title(), QString("【收据记录：0】"));
+        QCOMPARE(form.grpHistory->title(),
+                 QString("【收据记录:0  总额汇总:0.00  押金汇总:0.00  房费汇总:0.00  天数汇总:0.00】"));
         QCOMPARE(form.sgHistory->model()->columnCount(), 13);
         QCOMPARE(form.sgHistory->model()->headerData(12, Qt::Horizontal).toString(), QString("收据备注"));
         QVERIFY(desk.Messages->Messages.isEmpty());

@@ -266,7 +266,8 @@ private Q_SLOTS:
         QCOMPARE(desk.Days->currentText(), QString("3"));
         QCOMPARE(checkIn->date(), QDate(2017, 3, 30));
         QCOMPARE(checkOut->date(), QDate(2017, 4, 2));
-        QVERIFY(edit->isEnabled());
+        // A cleared editor holds no stored receipt, so "修改" has nothing to change.
+        QVERIFY(!edit->isEnabled());
         for (int row = 0; row < 6; ++row) {
             QCOMPARE(Cell(grid, row, 0), QString::number(row + 1));
             for (int column = 1; column < 7; ++column)

@@ -1,0 +1,202 @@
+// Adding, changing, deleting, listing and exporting stored receipts through the desk.
+#include "DeskFixture.h"
+
+#include "core/FileDialogs.h"
+#include "core/StringGridModel.h"
+#include "receipts/ReceiptEditor.h"
+#include "receipts/ReceiptStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+const TCurrentUser Administrator{"admin", "管理员", "管理员"};
+
+void Retype(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void FillReceipt(TfrmMain &form, const QString &number, const QList<QPair<int, QString>> &guests)
+{
+    ReceiptEditor *editor = form.Editor;
+    editor->cbbRoomNo->setEditText("101");
+    editor->edtReceiptNO->setText(number);
+    Retype(editor->edtPrice, "120");
+    Retype(editor->edtDeposit, "100");
+    editor->cbbDays->setEditText("2");
+    editor->cbbRemarkMain->setEditText("含早餐");
+    StringGridModel *grid = editor->GuestModel();
+    for (const auto &[row, name] : guests) {
+        grid->SetCell(row - 1, 1, name);
+        grid->SetCell(row - 1, 2, "13800000000");
+    }
+}
+
+QStringList ListedNumbers(TfrmMain &form)
+{
+    QStringList numbers;
+    for (int row = 0; row < form.sgHistory->model()->rowCount(); ++row)
+        numbers.append(form.sgHistory->model()->index(row, 1).data().toString());
+    return numbers;
+}
+
+void DoubleClickRow(TfrmMain &form, int row)
+{
+    const QModelIndex index = form.sgHistory->model()->index(row, 1);
+    form.sgHistory->setCurrentIndex(index);
+    form.sgHistoryDblClick(index);
+}
+} // namespace
+
+class TestFrmMainReceipts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addListsTheReceiptAndClearsTheEditor()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}, {3, "李四"}});
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+        QCOMPARE(form.grpHistory->title(),
+                 QString("【收据记录:1  总额汇总:340.00  押金汇总:100.00  房费汇总:240.00  天数汇总:2.00】"));
+        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000002"));
+        QCOMPARE(form.Editor->edtTotal->text(), QString("0.00"));
+        QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
+        QVERIFY(!form.Editor->btnEdit->isEnabled());
+    }
+
+    void aNumberThatIsNoNumberStopsTheAdd()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        form.Editor->edtDeposit->setText("1..2"); // pasted, not typed
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"押金“1..2”不是有效的数字，收据没有保存。"});
+        QCOMPARE(ListedNumbers(form), QStringList());
+        // Nothing typed is lost.
+        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+    }
+
+    void anAdministratorChangesALoadedReceipt()
+    {
+        DeskFixture desk;
+        SetCurrentUser(Administrator);
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}, {3, "李四"}});
+        form.btnOnlyAddClick();
+        FillReceipt(form, "0000002", {});
+        form.btnOnlyAddClick();
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
+
+        DoubleClickRow(form, 1);
+        QVERIFY(form.Editor->btnEdit->isEnabled());
+        QCOMPARE(form.Editor->EditedReceipt(), QString("0000001"));
+        QCOMPARE(form.Editor->edtPrice->text(), QString("120.00"));
+        QCOMPARE(form.Editor->edtTotal->text(), QString("340.00"));
+        // Guests come back packed from the top row.
+        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+        QCOMPARE(form.Editor->GuestModel()->Cell(1, 1), QString("李四"));
+
+        // Under the number of the other stored receipt: refused, both stay.
+        form.Editor->edtReceiptNO->setText("0000002");
+        QTest::mouseClick(form.Editor->btnEdit, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"收据编号“0000002”已属于另一张收据，不能保存修改。"});
+        desk.Messages->Clear();
+
+        form.Editor->edtReceiptNO->setText("0000009");
+        form.Editor->cbbRemarkMain->setEditText("延迟退房");
+        QTest::mouseClick(form.Editor->btnEdit, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000009", "0000002"}));
+        QVERIFY(!form.Editor->btnEdit->isEnabled());
+        QCOMPARE(LoadReceiptGuests("0000009")->size(), 2);
+    }
+
+    void clerksNeitherChangeNorDelete()
+    {
+        DeskFixture desk; // the clerk 王小明 is logged in
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        DoubleClickRow(form, 0);
+        form.mniDeleteSelectReceiptClick();
+        form.mniDeleteAllReceiptClick();
+        QCOMPARE(desk.Messages->Texts(),
+                 (QStringList{"只有管理员才能修改收据！", "只有管理员才能删除收据！", "只有管理员才能删除收据！"}));
+        QVERIFY(!form.Editor->btnEdit->isEnabled());
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+    }
+
+    void deletingAskedAndDone()
+    {
+        DeskFixture desk;
+        SetCurrentUser(Administrator);
+        TfrmMain &form = desk.Show();
+        for (const char *number : {"0000001", "0000002", "0000003"}) {
+            FillReceipt(form, number, {{1, "张三"}});
+            form.btnOnlyAddClick();
+        }
+        form.sgHistory->setCurrentIndex(form.sgHistory->model()->index(1, 1));
+        form.mniDeleteSelectReceiptClick();
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000003", "0000001"}));
+
+        desk.Messages->Answers = {false};
+        form.mniDeleteAllReceiptClick();
+        QCOMPARE(ListedNumbers(form).size(), 2);
+        desk.Messages->Answers = {true};
+        form.mniDeleteAllReceiptClick();
+        QCOMPARE(desk.Messages->Questions.last(),
+                 QString("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"));
+        QCOMPARE(ListedNumbers(form), QStringList());
+        QCOMPARE(form.grpHistory->title(),
+                 QString("【收据记录:0  总额汇总:0.00  押金汇总:0.00  房费汇总:0.00  天数汇总:0.00】"));
+    }
+
+    void filterIsKeptAndExportWritesTheList()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        form.cbbListFilter->setCurrentIndex(1);
+        QCOMPARE(DeskFixture::Config("ReceiptListFilter"), QString("1"));
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"}); // issued today
+
+        QTemporaryDir folder;
+        QString proposed;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &path, const QString &) {
+            proposed = path;
+            return folder.filePath("list");
+        });
+        form.btnExportExcelClick();
+        QVERIFY(proposed.endsWith(QDate::currentDate().toString("收据(统计时间yyyy年MM月dd日).xlsx")));
+        QVERIFY(QFile::exists(folder.filePath("list.xlsx")));
+        QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
+
+        desk.Messages->Clear();
+        SetSaveFileChooser([](QWidget *, const QString &, const QString &, const QString &) {
+            return QStringLiteral("/nonexistent-folder/list.xlsx");
+        });
+        form.btnExportExcelClick();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Messages.size(), 1);
+        QCOMPARE(desk.Messages->Messages[0].Kind, MessageKind::Error);
+        QVERIFY(desk.Messages->Messages[0].Text.startsWith("无法写入文件"));
+    }
+};
+
+QTEST_MAIN(TestFrmMainReceipts)
+#include "tst_frmmainreceipts.moc"
