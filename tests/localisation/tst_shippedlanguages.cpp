@@ -1,7 +1,9 @@
 // The shipped language files cover every window: each built-in text is a key of the
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
+#include "app/ufrmHelp.h"
 #include "app/ufrmLogin.h"
+#include "app/ufrmMain.h"
 #include "masterdata/ufrmRemark.h"
 #include "masterdata/ufrmRoom.h"
 #include "masterdata/ufrmUser.h"
@@ -27,6 +29,8 @@ QList<QPair<QString, WindowFactory>> Windows()
 {
     return {
         {"login", [] { return std::unique_ptr<QWidget>(new TfrmLogin); }},
+        {"main window", [] { return std::unique_ptr<QWidget>(new TfrmMain); }},
+        {"help", [] { return std::unique_ptr<QWidget>(new TfrmHelp); }},
         {"receipt number", [] { return std::unique_ptr<QWidget>(new TfrmReceiptNO); }},
         {"rooms", [] { return std::unique_ptr<QWidget>(new TfrmRoom); }},
         {"remarks", [] { return std::unique_ptr<QWidget>(new TfrmRemark); }},
@@ -92,6 +96,8 @@ private Q_SLOTS:
     {
         QFETCH(int, window);
         TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        // The main window reads the language from the configuration when it is made.
+        IniWriteString("Main", "CurrentLanguage", "English", ConfigFile);
         SetCurrentLanguageName("English");
         const std::unique_ptr<QWidget> form = Windows()[window].second();
         const QStringList untranslated = ChineseTexts(form.get());
