@@ -24,6 +24,7 @@
 #include "masterdata/ufrmRemark.h"
 #include "masterdata/ufrmRoom.h"
 #include "masterdata/ufrmUser.h"
+#include "printing/ReceiptPrinting.h"
 #include "printing/TemplateCombo.h"
 #include "printing/ufrmPrintSetting.h"
 #include "printing/ufrmTemplate.h"
@@ -647,7 +648,7 @@ void TfrmMain::mniTemplateClick()
 
 void TfrmMain::OpenTemplate(const QString &templatePath)
 {
-    Q_UNUSED(templatePath);
+    PreviewTemplate(templatePath, this);
 }
 
 void TfrmMain::mniPrintSettingClick()

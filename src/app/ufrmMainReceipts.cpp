@@ -9,6 +9,7 @@
 #include "core/SGridHelper.h"
 #include "core/StringGridModel.h"
 #include "masterdata/CurrentUser.h"
+#include "printing/ReceiptPrinting.h"
 #include "receipts/ReceiptCalculation.h"
 #include "receipts/ReceiptEditor.h"
 #include "receipts/ReceiptHistory.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace {
@@ -57,6 +59,8 @@ void TfrmMain::ConnectReceiptHandlers()
     connect(cbbListFilter, &QComboBox::currentIndexChanged, this, &TfrmMain::cbbListFilterChange);
     connect(cbbTemplate, &QComboBox::activated, this, &TfrmMain::cbbTemplateChange);
     connect(btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
+    connect(btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
+    connect(btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
 }
 
 void TfrmMain::LoadReceiptList()
@@ -233,5 +237,7 @@ void TfrmMain::btnExportExcelClick()
 
 void TfrmMain::PrintReceipt(bool preview)
 {
-    Q_UNUSED(preview);
+    const QString problem = ::PrintReceipt(SelectedReceiptNumber(), cbbTemplate->currentText(), preview, this);
+    if (!problem.isEmpty())
+        statusBar()->showMessage(problem, 15000);
 }

@@ -217,7 +217,10 @@ bool ReportRenderer::Print(const PreparedReport &report, QPagedPaintDevice &devi
                                  QString(), QPageSize::ExactMatch);
             QPageLayout layout(size, QPageLayout::Portrait, QMarginsF());
             layout.setMode(QPageLayout::FullPageMode);
-            device.setPageLayout(layout);
+            // A print preview refuses a new layout once painting has begun; the pages of
+            // one receipt share their paper, so only a change of paper is passed on.
+            if (!painter.isActive() || !device.pageLayout().isEquivalentTo(layout))
+                device.setPageLayout(layout);
             if (!painter.isActive()) {
                 if (!painter.begin(&device))
                     return false;

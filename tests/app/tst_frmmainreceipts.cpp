@@ -3,6 +3,8 @@
 
 #include "core/FileDialogs.h"
 #include "core/StringGridModel.h"
+#include "printing/ReceiptPrinting.h"
+#include "report/PreparedReport.h"
 #include "receipts/ReceiptEditor.h"
 #include "receipts/ReceiptStore.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +57,27 @@ void DoubleClickRow(TfrmMain &form, int row)
     form.sgHistory->setCurrentIndex(index);
     form.sgHistoryDblClick(index);
 }
+// Stands in for the preview and the printer: remembers what would have been shown.
+class RecordedPrints : public ReceiptPrintDialogs
+{
+public:
+    explicit RecordedPrints(QStringList *log)
+        : FLog(log)
+    {}
+    QString Preview(const PreparedReport &report, QWidget *) override
+    {
+        FLog->append(QStringLiteral("preview %1").arg(report.Pages().size()));
+        return QString();
+    }
+    QString Print(const PreparedReport &report, QWidget *) override
+    {
+        FLog->append(QStringLiteral("print %1").arg(report.Pages().size()));
+        return QString();
+    }
+
+private:
+    QStringList *FLog;
+};
 } // namespace
 
 class TestFrmMainReceipts : public QObject
@@ -163,6 +187,29 @@ private Q_SLOTS:
         QCOMPARE(ListedNumbers(form), QStringList());
         QCOMPARE(form.grpHistory->title(),
                  QString("【收据记录:0  总额汇总:0.00  押金汇总:0.00  房费汇总:0.00  天数汇总:0.00】"));
+    }
+
+    void addAndPrintPreviewsTheFirstListedReceipt()
+    {
+        DeskFixture desk;
+        for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
+            QVERIFY(QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
+        QStringList log;
+        SetReceiptPrintDialogs(std::make_unique<RecordedPrints>(&log));
+        TfrmMain &form = desk.Show();
+        QVERIFY(form.cbbTemplate->count() > 0);
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        QTest::mouseClick(form.Editor->btnAddPrint, Qt::LeftButton);
+        QCOMPARE(form.sgHistory->currentIndex().row(), 0);
+        QTest::mouseClick(form.btnPrintReceipt, Qt::LeftButton);
+        SetReceiptPrintDialogs(nullptr);
+        QCOMPARE(log, (QStringList{"preview 1", "print 1"}));
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+
+        // Without a template the status bar says why nothing printed.
+        form.cbbTemplate->clear();
+        QTest::mouseClick(form.btnPreviewReceipt, Qt::LeftButton);
+        QVERIFY(!form.statusBar()->currentMessage().isEmpty());
     }
 
     void filterIsKeptAndExportWritesTheList()
