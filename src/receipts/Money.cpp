@@ -61,12 +61,24 @@ Money Money::RoundedToFen() const
 
 QString Money::ToText() const
 {
+    // Written digit by digit: long receipt lists format hundreds of thousands of amounts.
     const std::int64_t fen = DivideRoundingAway(FUnits, 100);
-    const std::int64_t absolute = std::llabs(fen);
-    return QStringLiteral("%1%2.%3")
-        .arg(fen < 0 ? QStringLiteral("-") : QString())
-        .arg(absolute / 100)
-        .arg(absolute % 100, 2, 10, QLatin1Char('0'));
+    std::uint64_t absolute = fen < 0 ? std::uint64_t(-fen) : std::uint64_t(fen);
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    *--at = char('0' + absolute % 10);
+    absolute /= 10;
+    *--at = char('0' + absolute % 10);
+    absolute /= 10;
+    *--at = '.';
+    do {
+        *--at = char('0' + absolute % 10);
+        absolute /= 10;
+    } while (absolute != 0);
+    if (fen < 0)
+        *--at = '-';
+    return QString::fromLatin1(at, end - at);
 }
 
 QString Money::ToPlainText() const

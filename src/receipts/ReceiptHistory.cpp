@@ -30,7 +30,10 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index)
 
 QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
 {
-    QStringList lines{QStringLiteral(" select * "), QStringLiteral(" from tb_ReceiptMain")};
+    // Only the listed columns: a list of 100,000 receipts reads each of them once.
+    QStringList lines{QStringLiteral(" select ReceiptNO, ReceiptDate, RoomNo, CheckIn, CheckOut, Total, Deposit, "
+                                     "Charge, Price, Days, Payee, Remark "),
+                      QStringLiteral(" from tb_ReceiptMain")};
     QDate from;
     QDate to;
     if (filter == ReceiptListFilter::Today) {
@@ -111,19 +114,20 @@ bool LoadReceiptRows(ReceiptListFilter filter, const QDate &today, StringGridMod
         sums.Deposit = sums.Deposit + rowDeposit;
         sums.Charge = sums.Charge + rowCharge;
         sums.Days = sums.Days + FromStored(rowDays);
-        cells = {QString::number(sums.Count),
-                 query.value(number).toString(),
-                 query.value(issued).toString(),
-                 query.value(room).toString(),
-                 query.value(checkIn).toString(),
-                 query.value(checkOut).toString(),
-                 rowTotal.ToText(),
-                 rowDeposit.ToText(),
-                 rowCharge.ToText(),
-                 FromStored(query.value(price)).ToText(),
-                 rowDays.toString(),
-                 query.value(payee).toString(),
-                 query.value(remark).toString()};
+        cells.resize(13);
+        cells[0] = QString::number(sums.Count);
+        cells[1] = query.value(number).toString();
+        cells[2] = query.value(issued).toString();
+        cells[3] = query.value(room).toString();
+        cells[4] = query.value(checkIn).toString();
+        cells[5] = query.value(checkOut).toString();
+        cells[6] = rowTotal.ToText();
+        cells[7] = rowDeposit.ToText();
+        cells[8] = rowCharge.ToText();
+        cells[9] = FromStored(query.value(price)).ToText();
+        cells[10] = rowDays.toString();
+        cells[11] = query.value(payee).toString();
+        cells[12] = query.value(remark).toString();
         return true;
     });
     if (summary)
