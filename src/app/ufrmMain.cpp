@@ -24,11 +24,11 @@
 #include "masterdata/ufrmRemark.h"
 #include "masterdata/ufrmRoom.h"
 #include "masterdata/ufrmUser.h"
-#include "printing/ReceiptPrinting.h"
 #include "printing/TemplateCombo.h"
 #include "printing/ufrmPrintSetting.h"
 #include "printing/ufrmTemplate.h"
 #include "receipts/ufrmReceiptNO.h"
+#include "report/ReportDesigner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -648,7 +648,7 @@ void TfrmMain::mniTemplateClick()
 
 void TfrmMain::OpenTemplate(const QString &templatePath)
 {
-    PreviewTemplate(templatePath, this);
+    OpenReportDesigner(templatePath, this);
 }
 
 void TfrmMain::mniPrintSettingClick()

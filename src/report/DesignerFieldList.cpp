@@ -1,0 +1,155 @@
+#include "DesignerFieldList.h"
+
+#include "localisation/LanguageHelper.h"
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QMimeData>
+
+namespace {
+constexpr int FieldRole = Qt::UserRole + 1;
+
+QList<DesignerFieldList::Field> Fields(const QString &set,
+                                       const QList<QPair<const char *, const char *>> &list)
+{
+    QList<DesignerFieldList::Field> fields;
+    for (const auto &[name, description] : list)
+        fields.append({set + QLatin1Char('.') + QLatin1String(name), QString::fromUtf8(description)});
+    return fields;
+}
+} // namespace
+
+QList<DesignerFieldList::Field> DesignerFieldList::ReceiptFields()
+{
+    return Fields(QStringLiteral("d"), {
+                                           {"mReceiptNO", "收据编号"},
+                                           {"mReceiptDate", "开票日期和时间"},
+                                           {"mRoomNo", "房号"},
+                                           {"mDeposit", "押金"},
+                                           {"mDepositBig", "押金大写"},
+                                           {"mPrice", "房价（每晚）"},
+                                           {"mDays", "天数"},
+                                           {"mCharge", "房费（房价 × 天数）"},
+                                           {"mCheckIn", "入住时间"},
+                                           {"mCheckOut", "退房时间"},
+                                           {"mPayee", "收款人"},
+                                           {"mTotal", "合计"},
+                                           {"mTotalBig", "合计大写"},
+                                           {"mTotalBig9", "合计大写：佰万位"},
+                                           {"mTotalBig8", "合计大写：拾万位"},
+                                           {"mTotalBig7", "合计大写：万位"},
+                                           {"mTotalBig6", "合计大写：仟位"},
+                                           {"mTotalBig5", "合计大写：佰位"},
+                                           {"mTotalBig4", "合计大写：拾位"},
+                                           {"mTotalBig3", "合计大写：元位"},
+                                           {"mTotalBig2", "合计大写：角位"},
+                                           {"mTotalBig1", "合计大写：分位"},
+                                           {"mRemark", "收据备注"},
+                                           {"dIndex", "客人序号"},
+                                           {"dReceiptNO", "客人行的收据编号"},
+                                           {"dName", "客人姓名"},
+                                           {"dPhone", "联系电话"},
+                                           {"dIDCard", "身份证号"},
+                                           {"dPlateNo", "车牌号码"},
+                                           {"dAddress", "常住地址"},
+                                           {"dVIP", "VIP 标记"},
+                                       });
+}
+
+QList<DesignerFieldList::Field> DesignerFieldList::SettingsFields()
+{
+    return Fields(QStringLiteral("s"), {
+                                           {"ReceiptTitle", "收据标题"},
+                                           {"BottomRemark", "底部备注"},
+                                           {"RightRemark", "右侧备注"},
+                                           {"Logo", "Logo 图片文件"},
+                                           {"QRCode", "二维码图片文件"},
+                                       });
+}
+
+DesignerFieldList::DesignerFieldList(const LanguageTable &language, QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("tvFields"));
+    setColumnCount(2);
+    setHeaderLabels({language.Translate(QStringLiteral("字段")), language.Translate(QStringLiteral("说明"))});
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(true);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto addSet = [&](const QString &title, const QList<Field> &fields) {
+        auto *set = new QTreeWidgetItem(this, {title});
+        set->setFlags(Qt::ItemIsEnabled);
+        QFont bold = set->font(0);
+        bold.setBold(true);
+        set->setFont(0, bold);
+        set->setFirstColumnSpanned(true);
+        for (const Field &field : fields) {
+            const QString description = language.Translate(field.Description);
+            auto *item = new QTreeWidgetItem(set, {field.Name.section(QLatin1Char('.'), 1), description});
+            item->setData(0, FieldRole, field.Name);
+            item->setToolTip(0, QLatin1Char('[') + field.Name + QStringLiteral("]  ") + description);
+            item->setToolTip(1, item->toolTip(0));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        }
+        set->setExpanded(true);
+    };
+    addSet(language.Translate(QStringLiteral("d：收据（每位客人一行）")), ReceiptFields());
+    addSet(language.Translate(QStringLiteral("s：打印设置")), SettingsFields());
+
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const QString field = item->data(0, FieldRole).toString();
+        if (!field.isEmpty())
+            Q_EMIT FieldActivated(field);
+    });
+}
+
+QString DesignerFieldList::CurrentField() const
+{
+    return currentItem() ? currentItem()->data(0, FieldRole).toString() : QString();
+}
+
+bool DesignerFieldList::SelectField(const QString &field)
+{
+    for (int set = 0; set < topLevelItemCount(); ++set)
+        for (int index = 0; index < topLevelItem(set)->childCount(); ++index) {
+            QTreeWidgetItem *item = topLevelItem(set)->child(index);
+            if (item->data(0, FieldRole).toString() == field) {
+                setCurrentItem(item);
+                return true;
+            }
+        }
+    return false;
+}
+
+QStringList DesignerFieldList::mimeTypes() const
+{
+    return {FieldMimeType, QStringLiteral("text/plain")};
+}
+
+QMimeData *DesignerFieldList::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    const QString field = items.isEmpty() ? QString() : items.first()->data(0, FieldRole).toString();
+    if (field.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(FieldMimeType, field.toUtf8());
+    data->setText(QLatin1Char('[') + field + QLatin1Char(']'));
+    return data;
+}
+
+void DesignerFieldList::startDrag(Qt::DropActions)
+{
+    QMimeData *data = mimeData(selectedItems());
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    // A field is copied onto the page or into a text, never taken out of the list.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
