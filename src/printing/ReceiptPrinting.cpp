@@ -140,15 +140,22 @@ void SetReceiptPrintDialogs(std::unique_ptr<ReceiptPrintDialogs> dialogs)
 
 QString PrintReceipt(const QString &receiptNumber, const QString &templateName, bool preview, QWidget *parent)
 {
+    // Without a usable template the preview opens empty, as it always has, and the status
+    // bar names the reason; nothing goes to the printer.
+    auto problem = [&](const QString &text, const PreparedReport &empty) {
+        if (preview)
+            Dialogs().Preview(empty, parent);
+        return text;
+    };
     if (templateName.trimmed().isEmpty())
-        return NoTemplateText;
+        return problem(NoTemplateText, PreparedReport());
     const std::optional<ReceiptPrintData> data = ReadReceiptPrintData(receiptNumber);
     if (!data)
         return NoDataText;
     const PreparedReceipt prepared
         = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
     if (!prepared.Problem.isEmpty())
-        return prepared.Problem;
+        return problem(prepared.Problem, prepared.Report);
     return preview ? Dialogs().Preview(prepared.Report, parent) : Dialogs().Print(prepared.Report, parent);
 }
 

@@ -202,13 +202,14 @@ private Q_SLOTS:
         QTest::mouseClick(form.Editor->btnAddPrint, Qt::LeftButton);
         QCOMPARE(form.sgHistory->currentIndex().row(), 0);
         QTest::mouseClick(form.btnPrintReceipt, Qt::LeftButton);
-        SetReceiptPrintDialogs(nullptr);
         QCOMPARE(log, (QStringList{"preview 1", "print 1"}));
         QCOMPARE(desk.Messages->Texts(), QStringList());
 
-        // Without a template the status bar says why nothing printed.
+        // Without a template the preview stays empty and the status bar says why.
         form.cbbTemplate->clear();
         QTest::mouseClick(form.btnPreviewReceipt, Qt::LeftButton);
+        SetReceiptPrintDialogs(nullptr);
+        QCOMPARE(log.last(), QString("preview 0"));
         QVERIFY(!form.statusBar()->currentMessage().isEmpty());
     }
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QString FixedRows = QStringLiteral("三等分（固定行数）");
@@ -115,17 +117,26 @@ private Q_SLOTS:
                                             << "没有选择收据模板，收据没有打印";
     }
 
-    // Nothing is shown or printed; the status bar says why.
+    // The preview opens empty and nothing is printed; the status bar says why.
     void printReceiptProblems()
     {
         QFETCH(QString, templateName);
         QFETCH(QString, status);
         PrintingAppDir folder;
         RecordedMessages messages;
-        DialogsRecorded dialogs;
-        QVERIFY(StorePrintingReceipt("0000001", {PrintingGuest(1, "张三")}));
-        QCOMPARE(PrintReceipt("0000001", templateName, true, nullptr), status);
-        QVERIFY(dialogs.Shown.isEmpty());
+        {
+            DialogsRecorded dialogs;
+            QVERIFY(StorePrintingReceipt("0000001", {PrintingGuest(1, "张三")}));
+            QCOMPARE(PrintReceipt("0000001", templateName, true, nullptr), status);
+            QCOMPARE(dialogs.Shown.size(), 1);
+            QCOMPARE(dialogs.Shown.first().Report.Pages().size(), 0);
+            QCOMPARE(PrintReceipt("0000001", templateName, false, nullptr), status);
+            QCOMPARE(dialogs.Shown.size(), 1);
+        }
+        // The real preview of no pages opens without trouble.
+        std::unique_ptr<QPrintPreviewDialog> empty(NewReceiptPreviewDialog(PreparedReport(), nullptr));
+        empty->show();
+        QVERIFY(QTest::qWaitForWindowExposed(empty.get()));
         QVERIFY(messages->Messages.isEmpty());
     }
 
