@@ -161,3 +161,20 @@ bool PressDefaultButton(QWidget *window, QKeyEvent *event, QPushButton *defaultB
     event->accept();
     return true;
 }
+
+QPushButton *NewListButton(const QString &text, ListButton icon, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(ListButtonIcon(icon), text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(90, 30);
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+QFont PixelFont(const QFont &base, int pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
+#include <QString>
 
 class QKeyEvent;
 class QPushButton;
@@ -19,9 +21,13 @@ void SetupListGrid(QTableView *grid, StringGridModel *model);
 // order it is sorted in; -1 when no row is current.
 int CurrentSourceRow(const QTableView *grid);
 
-// The four buttons of the edit area.
+// The four buttons of the edit area, 90 × 30 with their icon.
 enum class ListButton { Add, Update, Delete, Clean };
 QIcon ListButtonIcon(ListButton button);
+QPushButton *NewListButton(const QString &text, ListButton icon, const char *name, QWidget *parent);
+
+// The window's font at a size in pixels, as the edit areas are laid out.
+QFont PixelFont(const QFont &base, int pixels, bool bold = false);
 
 // Return or Enter pressed in a window: a focused push button takes it as its own click,
 // anywhere else the window's default button is pressed (when it is enabled), as the front

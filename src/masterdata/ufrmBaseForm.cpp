@@ -25,22 +25,6 @@ Widget *Named(Widget *widget, const char *name)
     return widget;
 }
 
-QFont PixelFont(const QFont &base, int pixels, bool bold = false)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QPushButton *NewButton(const QString &text, ListButton icon, const char *name, QWidget *parent)
-{
-    auto *button = Named(new QPushButton(ListButtonIcon(icon), text, parent), name);
-    button->setFixedSize(90, 30);
-    button->setIconSize(QSize(16, 16));
-    return button;
-}
-
 } // namespace
 
 TfrmBaseForm::TfrmBaseForm(QWidget *parent)
@@ -61,10 +45,10 @@ TfrmBaseForm::TfrmBaseForm(QWidget *parent)
     lblMsg->setFont(PixelFont(font(), 15));
     lblMsg->setTextFormat(Qt::PlainText);
 
-    btnClean = NewButton(QStringLiteral("清空"), ListButton::Clean, "btnClean", grpCtrl);
-    btnDelete = NewButton(QStringLiteral("删除"), ListButton::Delete, "btnDelete", grpCtrl);
-    btnUpdate = NewButton(QStringLiteral("修改"), ListButton::Update, "btnUpdate", grpCtrl);
-    btnAdd = NewButton(QStringLiteral("增加"), ListButton::Add, "btnAdd", grpCtrl);
+    btnClean = NewListButton(QStringLiteral("清空"), ListButton::Clean, "btnClean", grpCtrl);
+    btnDelete = NewListButton(QStringLiteral("删除"), ListButton::Delete, "btnDelete", grpCtrl);
+    btnUpdate = NewListButton(QStringLiteral("修改"), ListButton::Update, "btnUpdate", grpCtrl);
+    btnAdd = NewListButton(QStringLiteral("增加"), ListButton::Add, "btnAdd", grpCtrl);
     btnAdd->setDefault(true);
     btnUpdate->setEnabled(false);
     btnDelete->setEnabled(false);

@@ -49,13 +49,6 @@ Widget *Named(Widget *widget, const char *name)
     return widget;
 }
 
-QFont PixelFont(const QFont &base, int pixels)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QLabel *NewFieldLabel(const QString &text, const char *name, QWidget *parent)
 {
     auto *label = Named(new QLabel(text, parent), name);
@@ -81,14 +74,6 @@ QComboBox *NewList(const QStringList &items, const char *name, QWidget *parent)
     combo->addItems(items);
     combo->setCurrentIndex(0);
     return combo;
-}
-
-QPushButton *NewButton(const QString &text, ListButton icon, const char *name, QWidget *parent)
-{
-    auto *button = Named(new QPushButton(ListButtonIcon(icon), text, parent), name);
-    button->setFixedSize(90, 30);
-    button->setIconSize(QSize(16, 16));
-    return button;
 }
 
 } // namespace
@@ -119,10 +104,10 @@ TfrmUser::TfrmUser(QWidget *parent)
     lblMsg = Named(new QLabel(QStringLiteral("提示"), gbCtrl), "lblMsg");
     lblMsg->setFont(PixelFont(font(), 15));
     lblMsg->setTextFormat(Qt::PlainText);
-    btnClean = NewButton(QStringLiteral("重置"), ListButton::Clean, "btnClean", gbCtrl);
-    btnDelete = NewButton(QStringLiteral("删除"), ListButton::Delete, "btnDelete", gbCtrl);
-    btnUpdate = NewButton(QStringLiteral("修改"), ListButton::Update, "btnUpdate", gbCtrl);
-    btnAdd = NewButton(QStringLiteral("增加"), ListButton::Add, "btnAdd", gbCtrl);
+    btnClean = NewListButton(QStringLiteral("重置"), ListButton::Clean, "btnClean", gbCtrl);
+    btnDelete = NewListButton(QStringLiteral("删除"), ListButton::Delete, "btnDelete", gbCtrl);
+    btnUpdate = NewListButton(QStringLiteral("修改"), ListButton::Update, "btnUpdate", gbCtrl);
+    btnAdd = NewListButton(QStringLiteral("增加"), ListButton::Add, "btnAdd", gbCtrl);
     btnAdd->setDefault(true);
     btnUpdate->setEnabled(false);
     btnDelete->setEnabled(false);
