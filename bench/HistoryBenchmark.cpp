@@ -7,8 +7,8 @@
 //
 // The database is filled by a child process (bench_history --fill <folder> <receipts>), so
 // the peak memory measured is that of loading and showing the list alone.
-#include "core/AppPaths.h"
-#include "core/SGridHelper.h"
+#include "common/AppPaths.h"
+#include "core/ui/SGridHelper.h"
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"

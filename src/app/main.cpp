@@ -1,7 +1,7 @@
-#include "app/CreateMainWindow.h"
-#include "app/ufrmLogin.h"
-#include "core/MessageBoxes.h"
-#include "core/WidgetMessagePresenter.h"
+#include "app/ui/CreateMainWindow.h"
+#include "app/ui/ufrmLogin.h"
+#include "common/MessageBoxes.h"
+#include "core/ui/WidgetMessagePresenter.h"
 #include "localisation/LanguageHelper.h"
 
 #include <QApplication>

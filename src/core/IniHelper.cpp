@@ -1,6 +1,6 @@
 #include "IniHelper.h"
 
-#include "AppPaths.h"
+#include "common/AppPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

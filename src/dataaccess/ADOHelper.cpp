@@ -1,6 +1,6 @@
 #include "ADOHelper.h"
 
-#include "core/AppPaths.h"
+#include "common/AppPaths.h"
 #include "dataaccess/JetSql.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "LanguageHelper.h"
 
-#include "core/AppPaths.h"
+#include "common/AppPaths.h"
 #include "core/IniHelper.h"
 #include "core/SearchFileHelper.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/UserRecord.h"
+#include "common/UserRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "RoomHelper.h"
 
 #include "dataaccess/ADOHelper.h"
-#include "masterdata/RecordId.h"
+#include "common/RecordId.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipts/ReceiptRecords.h"
+#include "common/ReceiptRecords.h"
 
 // The room and the remark being edited in their windows. The id is the row the operator
 // clicked last; it stays until another row is clicked, also across an add, a clear and

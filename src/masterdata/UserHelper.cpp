@@ -2,7 +2,7 @@
 
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/PasswordHelper.h"
-#include "masterdata/RecordId.h"
+#include "common/RecordId.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

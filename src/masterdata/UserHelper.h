@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/CurrentUser.h"
-#include "masterdata/UserRecord.h"
+#include "common/UserRecord.h"
 
 #include <QList>
 #include <QString>

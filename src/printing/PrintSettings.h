@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipts/ReceiptRecords.h"
+#include "common/ReceiptRecords.h"
 
 #include <QString>
 

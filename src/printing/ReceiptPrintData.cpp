@@ -1,6 +1,6 @@
 #include "ReceiptPrintData.h"
 
-#include "core/AppPaths.h"
+#include "common/AppPaths.h"
 #include "dataaccess/ADOHelper.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/Money.h"

@@ -35,15 +35,6 @@ ReceiptFigures CalculateReceiptFigures(const ReceiptFigureInput &input)
     return figures;
 }
 
-bool AcceptsNumberKey(const QString &currentText, QChar typed)
-{
-    if (typed == QChar(8))
-        return true;
-    if (typed == QLatin1Char('.'))
-        return !currentText.contains(QLatin1Char('.'));
-    return typed >= QLatin1Char('0') && typed <= QLatin1Char('9');
-}
-
 std::optional<TRoom> LookupRoom(const QString &roomText)
 {
     const QString pattern = QLatin1Char('%') + roomText.trimmed() + QLatin1Char('%');

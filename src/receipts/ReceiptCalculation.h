@@ -1,7 +1,7 @@
 #pragma once
 
 #include "receipts/Money.h"
-#include "receipts/ReceiptRecords.h"
+#include "common/ReceiptRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -38,10 +38,6 @@ ReceiptFigures CalculateReceiptFigures(const ReceiptFigureInput &input);
 // The check-out date for a check-in date and a nights text; absent unless the nights are
 // a whole number.
 std::optional<QDate> CheckOutDateFor(const QDate &checkIn, const QString &days);
-
-// What a number field of the editor (price, deposit, nights) lets through when a
-// character is typed: digits, backspace, and one decimal point.
-bool AcceptsNumberKey(const QString &currentText, QChar typed);
 
 // The room whose number contains the typed text (blanks around ignored; % and _ typed by
 // the operator act as wildcards), the first in the database's order; absent when none.

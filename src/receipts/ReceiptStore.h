@@ -2,7 +2,7 @@
 
 #include "masterdata/CurrentUser.h"
 #include "receipts/Money.h"
-#include "receipts/ReceiptRecords.h"
+#include "common/ReceiptRecords.h"
 
 #include <QDateTime>
 #include <QList>

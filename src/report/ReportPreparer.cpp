@@ -1,6 +1,6 @@
 #include "ReportPreparer.h"
 
-#include "core/AppPaths.h"
+#include "common/AppPaths.h"
 #include "report/TextFormatter.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ufrmMain.h"
+#include "app/ui/ufrmMain.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/CurrentUser.h"

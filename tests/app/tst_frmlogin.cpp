@@ -1,5 +1,5 @@
-#include "app/PictureButton.h"
-#include "app/ufrmLogin.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/ufrmLogin.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/CurrentUser.h"

@@ -1,14 +1,14 @@
 #include "DeskFixture.h"
 
 #include "maintenance/BackupFolder.h"
-#include "app/DeploymentLinks.h"
-#include "app/Skin.h"
-#include "app/ufrmHelp.h"
-#include "core/AppPaths.h"
+#include "app/ui/DeploymentLinks.h"
+#include "app/ui/Skin.h"
+#include "app/ui/ufrmHelp.h"
+#include "common/AppPaths.h"
 #include "core/DesktopShortcut.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ReceiptNumber.h"
-#include "receipts/ufrmReceiptNO.h"
+#include "receipts/ui/ufrmReceiptNO.h"
 
 #include <QAction>
 #include <QApplication>

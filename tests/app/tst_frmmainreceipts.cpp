@@ -1,11 +1,11 @@
 // Adding, changing, deleting, listing and exporting stored receipts through the desk.
 #include "DeskFixture.h"
 
-#include "core/FileDialogs.h"
+#include "core/ui/FileDialogs.h"
 #include "core/StringGridModel.h"
-#include "printing/ReceiptPrinting.h"
+#include "printing/ui/ReceiptPrinting.h"
 #include "report/PreparedReport.h"
-#include "receipts/ReceiptEditor.h"
+#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptStore.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "DeskFixture.h"
 
-#include "app/Skin.h"
+#include "app/ui/Skin.h"
 #include "core/StringGridModel.h"
-#include "receipts/ReceiptEditor.h"
+#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptNumber.h"
-#include "receipts/RefreshPicture.h"
+#include "receipts/ui/RefreshPicture.h"
 
 #include <QAction>
 #include <QCheckBox>

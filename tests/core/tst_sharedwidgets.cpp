@@ -1,9 +1,9 @@
-#include "core/ComboBoxHelper.h"
+#include "core/ui/ComboBoxHelper.h"
 #include "core/MyHelper.h"
-#include "core/SGridHelper.h"
+#include "core/ui/SGridHelper.h"
 #include "core/StringGridModel.h"
-#include "core/WidgetMessagePresenter.h"
-#include "core/WindowConventions.h"
+#include "core/ui/WidgetMessagePresenter.h"
+#include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
 #include "support/TestSupport.h"
 

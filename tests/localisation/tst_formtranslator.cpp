@@ -1,5 +1,5 @@
 #include "core/StringGridModel.h"
-#include "localisation/FormTranslator.h"
+#include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
 #include "support/TestSupport.h"
 

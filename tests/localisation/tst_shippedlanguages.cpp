@@ -1,18 +1,18 @@
 // The shipped language files cover every window: each built-in text is a key of the
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
-#include "app/ufrmHelp.h"
-#include "app/ufrmLogin.h"
-#include "app/ufrmMain.h"
-#include "masterdata/ufrmRemark.h"
-#include "masterdata/ufrmRoom.h"
-#include "masterdata/ufrmUser.h"
-#include "printing/ufrmPrintSetting.h"
-#include "printing/ufrmTemplate.h"
+#include "app/ui/ufrmHelp.h"
+#include "app/ui/ufrmLogin.h"
+#include "app/ui/ufrmMain.h"
+#include "masterdata/ui/ufrmRemark.h"
+#include "masterdata/ui/ufrmRoom.h"
+#include "masterdata/ui/ufrmUser.h"
+#include "printing/ui/ufrmPrintSetting.h"
+#include "printing/ui/ufrmTemplate.h"
 #include "core/IniHelper.h"
-#include "localisation/FormTranslator.h"
+#include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
-#include "receipts/ufrmReceiptNO.h"
+#include "receipts/ui/ufrmReceiptNO.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>

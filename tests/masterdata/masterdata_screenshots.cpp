@@ -4,9 +4,9 @@
 #include "UserFixture.h"
 #include "core/MyHelper.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ufrmRemark.h"
-#include "masterdata/ufrmRoom.h"
-#include "masterdata/ufrmUser.h"
+#include "masterdata/ui/ufrmRemark.h"
+#include "masterdata/ui/ufrmRoom.h"
+#include "masterdata/ui/ufrmUser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

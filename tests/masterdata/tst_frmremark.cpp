@@ -2,7 +2,7 @@
 #include "core/MyHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/SelectedRecords.h"
-#include "masterdata/ufrmRemark.h"
+#include "masterdata/ui/ufrmRemark.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

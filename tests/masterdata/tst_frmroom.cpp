@@ -2,7 +2,7 @@
 #include "core/StatusLine.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/SelectedRecords.h"
-#include "masterdata/ufrmRoom.h"
+#include "masterdata/ui/ufrmRoom.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
 

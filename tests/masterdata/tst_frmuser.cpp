@@ -1,7 +1,7 @@
 #include "MasterDataWindows.h"
 #include "UserFixture.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ufrmUser.h"
+#include "masterdata/ui/ufrmUser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "PrintingFixture.h"
 #include "printing/PrintSettings.h"
-#include "printing/ReceiptPrinting.h"
+#include "printing/ui/ReceiptPrinting.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "core/IniHelper.h"
 #include "core/StatusLine.h"
 #include "dataaccess/ADOHelper.h"
-#include "printing/PicturePreview.h"
+#include "printing/ui/PicturePreview.h"
 #include "printing/PrintOptions.h"
 #include "printing/PrintSettings.h"
-#include "printing/ufrmPrintSetting.h"
+#include "printing/ui/ufrmPrintSetting.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "PrintingFixture.h"
 #include "printing/PrintSettings.h"
 #include "printing/ReceiptPrintData.h"
-#include "printing/TemplateList.h"
+#include "report/TemplateList.h"
 #include "report/ReportRenderer.h"
 
 #include <QImage>

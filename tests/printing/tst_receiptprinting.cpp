@@ -1,8 +1,8 @@
 #include "PrintingFixture.h"
 #include "printing/PrintSettings.h"
 #include "printing/ReceiptPrintData.h"
-#include "printing/ReceiptPrinting.h"
-#include "printing/TemplateList.h"
+#include "printing/ui/ReceiptPrinting.h"
+#include "report/TemplateList.h"
 
 #include <QAction>
 #include <QGuiApplication>

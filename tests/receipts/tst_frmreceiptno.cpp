@@ -1,5 +1,5 @@
 #include "core/IniHelper.h"
-#include "receipts/ufrmReceiptNO.h"
+#include "receipts/ui/ufrmReceiptNO.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "dataaccess/ADOHelper.h"
+#include "core/NumberInput.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
 

@@ -8,9 +8,9 @@
 // The second argument names the items to select, the first one leading; a third sets the
 // zoom in percent instead of the page's width.
 
-#include "report/DesignerScene.h"
-#include "report/DesignerView.h"
-#include "report/ufrmReportDesigner.h"
+#include "report/ui/DesignerScene.h"
+#include "report/ui/DesignerView.h"
+#include "report/ui/ufrmReportDesigner.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/AppPaths.h"
+#include "common/AppPaths.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 
 #include <QList>
 #include <QString>

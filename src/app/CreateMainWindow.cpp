@@ -1,8 +1,0 @@
-#include "CreateMainWindow.h"
-
-#include "app/ufrmMain.h"
-
-std::unique_ptr<QMainWindow> CreateMainWindow()
-{
-    return std::make_unique<TfrmMain>();
-}

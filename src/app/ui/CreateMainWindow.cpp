@@ -1,0 +1,8 @@
+#include "CreateMainWindow.h"
+
+#include "app/ui/ufrmMain.h"
+
+std::unique_ptr<QMainWindow> CreateMainWindow()
+{
+    return std::make_unique<TfrmMain>();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/ui/PictureButton.h"
+
+#include <QString>
+
+class QPainter;
+class QSize;
+
+// The pictures of the login window: a deep bamboo-green backdrop with a grove at both
+// sides, a translucent panel carrying the program's name, and the two picture buttons.
+
+inline const QString LoginFontFamily = QStringLiteral("Noto Sans CJK SC");
+
+void PaintLoginBackground(QPainter &painter, const QSize &size);
+void PaintLoginPanel(QPainter &painter, const QSize &size);
+void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state);
+void PaintExitButton(QPainter &painter, const QSize &size, PictureButton::State state);

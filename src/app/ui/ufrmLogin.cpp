@@ -1,0 +1,264 @@
+#include "ufrmLogin.h"
+
+#include "app/ui/LoginArtwork.h"
+#include "app/ui/PictureBox.h"
+#include "app/ui/PictureButton.h"
+#include "core/IniHelper.h"
+#include "common/MessageBoxes.h"
+#include "dataaccess/ADOHelper.h"
+#include "localisation/ui/FormTranslator.h"
+#include "masterdata/CurrentUser.h"
+#include "masterdata/LoginHelper.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <memory>
+#include <optional>
+
+namespace {
+const QString LastLoginKey = QStringLiteral("LastLogin");
+const QString MainSection = QStringLiteral("Main");
+
+// The look of the login panel only; everything else follows the program's skin.
+const QString PanelStyle = QStringLiteral(R"(
+QLabel { color: white; background: transparent; }
+QLineEdit, QComboBox {
+    color: #17372a; background: rgba(255, 255, 255, 235);
+    border: 1px solid rgba(255, 255, 255, 140); border-radius: 4px; padding: 0 6px;
+    selection-background-color: #3a965c;
+}
+QLineEdit:focus, QComboBox:focus { border: 1px solid #8fe0a8; background: white; }
+QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
+QComboBox::drop-down { border: none; width: 22px; }
+QComboBox::down-arrow { image: url(:/login/arrow-down.svg); width: 12px; height: 12px; }
+QComboBox QAbstractItemView {
+    color: #17372a; background: white; selection-background-color: #3a965c; selection-color: white;
+}
+)");
+
+QLabel *CreateLabel(QWidget *parent, const QString &name, const QString &text, int x, int y, int pixelSize)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font(LoginFontFamily);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+} // namespace
+
+static void InitLoginResources()
+{
+    // The pictures live in a static library; their registration must be asked for.
+    Q_INIT_RESOURCE(login);
+}
+
+TfrmLogin::TfrmLogin(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    FormCreate();
+}
+
+void TfrmLogin::CreateControls()
+{
+    InitLoginResources();
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登录"));
+    QFont windowFont(LoginFontFamily);
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+
+    imgBackground = new PictureBox(PaintLoginBackground, this);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+
+    spnlLoginUI = new QFrame(this);
+    spnlLoginUI->setObjectName(QStringLiteral("spnlLoginUI"));
+    spnlLoginUI->setFrameShape(QFrame::NoFrame);
+    spnlLoginUI->setFixedSize(379, 277);
+    spnlLoginUI->setStyleSheet(PanelStyle);
+
+    imgLoginUI = new PictureBox(PaintLoginPanel, spnlLoginUI);
+    imgLoginUI->setObjectName(QStringLiteral("imgLoginUI"));
+    imgLoginUI->setGeometry(0, 0, 379, 277);
+
+    sLabel2 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel2"), QStringLiteral("用户名"), 61, 76, 13);
+    sLabel3 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel3"), QStringLiteral("密码"), 61, 121, 13);
+    sLabel1 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel1"),
+                          QStringLiteral("最高管理员: admin   默认无密码"), 133, 161, 11);
+
+    cbUserName = new QComboBox(spnlLoginUI);
+    cbUserName->setObjectName(QStringLiteral("cbUserName"));
+    cbUserName->setEditable(true);
+    cbUserName->setInsertPolicy(QComboBox::NoInsert);
+    cbUserName->setGeometry(119, 72, 190, 24);
+
+    edtPWD = new QLineEdit(spnlLoginUI);
+    edtPWD->setObjectName(QStringLiteral("edtPWD"));
+    edtPWD->setEchoMode(QLineEdit::Password);
+    // A star for every character. The edit reads its password character only when its
+    // style changes, so it is polished first and then given the rule of its own.
+    edtPWD->ensurePolished();
+    edtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    edtPWD->setToolTip(QStringLiteral("初始密码为空"));
+    edtPWD->setPlaceholderText(QStringLiteral("初始密码为空"));
+    edtPWD->setGeometry(119, 118, 190, 24);
+
+    imgLogin = new PictureButton(PaintLoginButton, spnlLoginUI);
+    imgLogin->setObjectName(QStringLiteral("imgLogin"));
+    imgLogin->setToolTip(QStringLiteral("登录"));
+    imgLogin->setGeometry(136, 190, 109, 38);
+
+    imgExit = new PictureButton(PaintExitButton, spnlLoginUI);
+    imgExit->setObjectName(QStringLiteral("imgExit"));
+    imgExit->setToolTip(QStringLiteral("关闭"));
+    imgExit->setGeometry(265, 190, 40, 38);
+
+    lblSqlServer
+        = CreateLabel(spnlLoginUI, QStringLiteral("lblSqlServer"), QStringLiteral("远程连接"), 61, 209, 13);
+    lblSqlServer->setCursor(Qt::PointingHandCursor);
+    lblSqlServer->hide();
+
+    actLogin = new QAction(this);
+    actLogin->setObjectName(QStringLiteral("actLogin"));
+    addAction(actLogin);
+
+    setTabOrder(cbUserName, edtPWD);
+}
+
+void TfrmLogin::FormCreate()
+{
+    CreateControls();
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+    CentreLoginPanel();
+
+    connect(actLogin, &QAction::triggered, this, &TfrmLogin::actLoginExecute);
+    connect(imgLogin, &QAbstractButton::clicked, actLogin, &QAction::trigger);
+    connect(imgExit, &QAbstractButton::clicked, this, &TfrmLogin::imgExitClick);
+
+    // Key preview: Enter and Escape mean the same wherever the focus is in the window.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    TranslateForm(this);
+    for (QLabel *label : {sLabel1, sLabel2, sLabel3, lblSqlServer})
+        label->adjustSize();
+}
+
+void TfrmLogin::CentreLoginPanel()
+{
+    imgBackground->setGeometry(rect());
+    spnlLoginUI->move((width() - spnlLoginUI->width()) / 2, (height() - spnlLoginUI->height()) / 2);
+}
+
+void TfrmLogin::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    CentreLoginPanel();
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmLogin::FormShow()
+{
+    // Without a database the list simply stays empty; the login itself says why.
+    if (TestConnection(3))
+        BindUserCombo(cbUserName);
+    edtPWD->setFocus();
+}
+
+void BindUserCombo(QComboBox *combo)
+{
+    combo->clear();
+    combo->addItems(ValidUserNames());
+    combo->setEditText(IniReadString(MainSection, LastLoginKey, QStringLiteral("admin"), ConfigFile));
+}
+
+void TfrmLogin::actLoginExecute()
+{
+    if (!TestConnection(3)) {
+        ShowErrorBox(QStringLiteral("连接数据库失败"));
+        ShowRemoteConnectionWindow();
+        return;
+    }
+
+    const std::optional<TUser> user = LoginCheck(cbUserName->currentText(), edtPWD->text());
+    if (user) {
+        SetCurrentUser({user->UserName, user->RealName, user->Power});
+        accept();
+        // As typed, so the next start proposes the name the way this operator writes it.
+        IniWriteString(MainSection, LastLoginKey, cbUserName->currentText(), ConfigFile);
+        return;
+    }
+
+    ShowInfoBox(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+    edtPWD->clear();
+    edtPWD->setFocus();
+}
+
+bool TfrmLogin::FormKeyPress(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        actLogin->trigger();
+        return true;
+    case Qt::Key_Escape:
+        imgExitClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmLogin::imgExitClick()
+{
+    reject();
+}
+
+void TfrmLogin::lblSqlServerClick()
+{
+    ShowRemoteConnectionWindow();
+}
+
+void TfrmLogin::ShowRemoteConnectionWindow()
+{
+    // The settings of a shared database server open here once they exist; until then the
+    // operator can only fix the local database file.
+}
+
+bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    // The drop-down list of the user combo is a window of its own; Enter there picks a name.
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == lblSqlServer && event->type() == QEvent::MouseButtonRelease) {
+        lblSqlServerClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ShowLoginDialog(TfrmLogin *form)
+{
+    const std::unique_ptr<TfrmLogin> owned(form);
+    return owned->exec() == QDialog::Accepted;
+}

@@ -1,0 +1,139 @@
+#include "ufrmBaseForm.h"
+
+#include "core/StatusLine.h"
+#include "core/StringGridModel.h"
+#include "core/ui/WindowConventions.h"
+#include "localisation/ui/FormTranslator.h"
+#include "masterdata/ui/ListGridHelper.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+template<typename Widget>
+Widget *Named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TfrmBaseForm::TfrmBaseForm(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setFont(PixelFont(font(), 13));
+
+    grpCtrl = Named(new QGroupBox(QStringLiteral("编辑"), this), "grpCtrl");
+    grpCtrl->setFixedHeight(139);
+    lblName = Named(new QLabel(QStringLiteral("名称"), grpCtrl), "lblName");
+    lblName->setFont(PixelFont(font(), 15));
+    lblName->setStyleSheet(QStringLiteral("color: black;"));
+    edtName = Named(new QLineEdit(grpCtrl), "edtName");
+    edtName->setFont(PixelFont(font(), 17, true));
+    edtName->setStyleSheet(QStringLiteral("QLineEdit { color: black; background-color: white; }"));
+    edtName->setFixedWidth(379);
+    lblMsg = Named(new QLabel(QStringLiteral("提示"), grpCtrl), "lblMsg");
+    lblMsg->setFont(PixelFont(font(), 15));
+    lblMsg->setTextFormat(Qt::PlainText);
+
+    btnClean = NewListButton(QStringLiteral("清空"), ListButton::Clean, "btnClean", grpCtrl);
+    btnDelete = NewListButton(QStringLiteral("删除"), ListButton::Delete, "btnDelete", grpCtrl);
+    btnUpdate = NewListButton(QStringLiteral("修改"), ListButton::Update, "btnUpdate", grpCtrl);
+    btnAdd = NewListButton(QStringLiteral("增加"), ListButton::Add, "btnAdd", grpCtrl);
+    btnAdd->setDefault(true);
+    btnUpdate->setEnabled(false);
+    btnDelete->setEnabled(false);
+
+    FFieldsRow = new QHBoxLayout;
+    FFieldsRow->setSpacing(8);
+    FFieldsRow->addWidget(lblName);
+    FFieldsRow->addWidget(edtName);
+    FFieldsRow->addStretch(1);
+
+    auto *buttonsRow = new QHBoxLayout;
+    buttonsRow->setSpacing(10);
+    buttonsRow->addStretch(1);
+    for (QPushButton *button : {btnClean, btnDelete, btnUpdate, btnAdd})
+        buttonsRow->addWidget(button);
+
+    auto *editArea = new QVBoxLayout(grpCtrl);
+    editArea->setContentsMargins(12, 8, 12, 8);
+    editArea->setSpacing(6);
+    editArea->addLayout(FFieldsRow);
+    editArea->addWidget(lblMsg);
+    editArea->addLayout(buttonsRow);
+
+    gbList = Named(new QGroupBox(QStringLiteral("记录总数: 0"), this), "gbList");
+    sgList = Named(new QTableView(gbList), "sgList");
+    FGridModel = new StringGridModel(this);
+    FGridModel->SetColumnCount(3);
+    SetupListGrid(sgList, FGridModel);
+    auto *listArea = new QVBoxLayout(gbList);
+    listArea->setContentsMargins(4, 4, 4, 4);
+    listArea->addWidget(sgList);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(4);
+    layout->addWidget(grpCtrl);
+    layout->addWidget(gbList, 1);
+
+    resize(827, 552);
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdateClick(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(btnClean, &QPushButton::clicked, this, [this] { btnCleanClick(); });
+    connect(sgList, &QTableView::clicked, this, [this] { sgListClick(); });
+    InstallEscapeCloses(this);
+}
+
+Qt::Alignment TfrmBaseForm::sgListGetAlignment(int column) const
+{
+    return column == 0 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+void TfrmBaseForm::FormCreate()
+{
+    for (int column = 0; column < FGridModel->columnCount(); ++column)
+        FGridModel->SetColumnAlignment(column, sgListGetAlignment(column));
+    TranslateForm(this);
+    // The idle text is the label's own text, translated with the window.
+    if (tmrAutoHideMsg == nullptr)
+        tmrAutoHideMsg = new StatusLine(
+            lblMsg->text(), [this](const QString &text) { lblMsg->setText(text); }, this);
+}
+
+void TfrmBaseForm::ShowStatus(const QString &text)
+{
+    if (tmrAutoHideMsg != nullptr)
+        tmrAutoHideMsg->ShowMessage(text, true);
+}
+
+void TfrmBaseForm::AddEditField(QWidget *field)
+{
+    FFieldsRow->insertWidget(FFieldsRow->count() - 1, field);
+}
+
+void TfrmBaseForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar is not opened anew.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmBaseForm::keyPressEvent(QKeyEvent *event)
+{
+    if (!PressDefaultButton(this, event, btnAdd))
+        QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,194 @@
+#include "ReceiptPrinting.h"
+
+#include "common/MessageBoxes.h"
+#include "printing/PrintOptions.h"
+#include "printing/ReceiptPrintData.h"
+#include "report/TemplateList.h"
+#include "report/ReportRenderer.h"
+#include "report/ReportTemplate.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString PrinterFailedText = QStringLiteral("打印机没有准备好，收据没有打印");
+const QString NoTemplateText = QStringLiteral("没有选择收据模板，收据没有打印");
+const QString NoDataText = QStringLiteral("无法读取收据或打印设置，收据没有打印");
+
+// Comes first among the dialog's bases, so the printer exists before the dialog is built
+// and outlives everything the dialog tears down.
+struct PreviewPrinter
+{
+    QPrinter Printer{QPrinter::HighResolution};
+};
+
+// Previews on a printer of its own: the dialog's default one works at screen resolution,
+// and the pages printed from it would be no finer than the screen.
+class ReceiptPreviewDialog : private PreviewPrinter, public QPrintPreviewDialog
+{
+public:
+    ReceiptPreviewDialog(const PreparedReport &report, QWidget *parent)
+        : QPrintPreviewDialog(&Printer, parent)
+        , FReport(report)
+    {
+        setObjectName(QStringLiteral("frmPrintPreview"));
+        setWindowTitle(QStringLiteral("打印预览"));
+        // The print button goes through the printer dialog, which starts from this count;
+        // a printer that makes copies itself then receives the pages once.
+        Printer.setCopyCount(FReport.CopyCount());
+        Printer.setCollateCopies(true);
+        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+            if (!PaintReceiptPages(FReport, *target))
+                FPrintFailed = true;
+        });
+
+        const QScreen *screen
+            = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            resize(area.size() * 0.8);
+            move(area.center() - rect().center());
+        }
+        // Receipts are wide and short: as wide as the window, they read like paper. Through
+        // the dialog's own action, so its toolbar shows the mode that is on.
+        if (auto *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
+            fitWidth->trigger();
+        else if (auto *view = findChild<QPrintPreviewWidget *>())
+            view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    }
+
+    bool PrintFailed() const { return FPrintFailed; }
+
+private:
+    PreparedReport FReport;
+    bool FPrintFailed = false;
+};
+
+class QtReceiptPrintDialogs : public ReceiptPrintDialogs
+{
+public:
+    QString Preview(const PreparedReport &report, QWidget *parent) override
+    {
+        ReceiptPreviewDialog dialog(report, parent);
+        dialog.exec();
+        return dialog.PrintFailed() ? PrinterFailedText : QString();
+    }
+
+    QString Print(const PreparedReport &report, QWidget *parent) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setCopyCount(report.CopyCount());
+        printer.setCollateCopies(true);
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, std::max(1, int(report.Pages().size())));
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return PrintReceiptPages(report, printer) ? QString() : PrinterFailedText;
+    }
+};
+
+std::unique_ptr<ReceiptPrintDialogs> &InstalledDialogs()
+{
+    static std::unique_ptr<ReceiptPrintDialogs> dialogs;
+    return dialogs;
+}
+
+ReceiptPrintDialogs &Dialogs()
+{
+    std::unique_ptr<ReceiptPrintDialogs> &dialogs = InstalledDialogs();
+    if (!dialogs)
+        dialogs = std::make_unique<QtReceiptPrintDialogs>();
+    return *dialogs;
+}
+
+// The made-up receipt under the hotel's own title, pictures and bottom remark, so a
+// template looks in the preview as it will on paper.
+ReceiptPrintData TemplateSampleData()
+{
+    ReceiptPrintData data = SampleReceiptPrintData(3);
+    if (std::optional<DataSet> stored = ReadPrintSettingsData(); stored && stored->RowCount() > 0)
+        data.Settings = *std::move(stored);
+    return data;
+}
+
+void ShowTemplatePreview(const PreparedReceipt &prepared, QWidget *parent)
+{
+    if (!prepared.Problem.isEmpty()) {
+        ShowErrorBox(prepared.Problem);
+        return;
+    }
+    const QString problem = Dialogs().Preview(prepared.Report, parent);
+    if (!problem.isEmpty())
+        ShowErrorBox(problem);
+}
+
+} // namespace
+
+void SetReceiptPrintDialogs(std::unique_ptr<ReceiptPrintDialogs> dialogs)
+{
+    InstalledDialogs() = std::move(dialogs);
+}
+
+QString PrintReceipt(const QString &receiptNumber, const QString &templateName, bool preview, QWidget *parent)
+{
+    // Without a usable template the preview opens empty, as it always has, and the status
+    // bar names the reason; nothing goes to the printer.
+    auto problem = [&](const QString &text, const PreparedReport &empty) {
+        if (preview)
+            Dialogs().Preview(empty, parent);
+        return text;
+    };
+    if (templateName.trimmed().isEmpty())
+        return problem(NoTemplateText, PreparedReport());
+    const std::optional<ReceiptPrintData> data = ReadReceiptPrintData(receiptNumber);
+    if (!data)
+        return NoDataText;
+    const PreparedReceipt prepared
+        = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
+    if (!prepared.Problem.isEmpty())
+        return problem(prepared.Problem, prepared.Report);
+    return preview ? Dialogs().Preview(prepared.Report, parent) : Dialogs().Print(prepared.Report, parent);
+}
+
+void PreviewTemplate(const QString &templatePath, QWidget *parent)
+{
+    ShowTemplatePreview(PrepareReceiptReport(templatePath, TemplateSampleData(), ReadPrintOptions()), parent);
+}
+
+void PreviewTemplate(const ReportTemplate &report, QWidget *parent)
+{
+    ShowTemplatePreview(PrepareReceiptReport(report, TemplateSampleData(), ReadPrintOptions()), parent);
+}
+
+bool PaintReceiptPages(const PreparedReport &report, QPrinter &printer, int repeat)
+{
+    const QPageRanges ranges = printer.pageRanges();
+    if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty())
+        return ReportRenderer::Print(report, printer, repeat);
+    PreparedReport chosen;
+    chosen.SetCopyCount(report.CopyCount());
+    for (qsizetype index = 0; index < report.Pages().size(); ++index)
+        if (ranges.contains(int(index + 1)))
+            chosen.AppendPage(report.Pages().at(index));
+    return ReportRenderer::Print(chosen, printer, repeat);
+}
+
+bool PrintReceiptPages(const PreparedReport &report, QPrinter &printer)
+{
+    const int repeat = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    return PaintReceiptPages(report, printer, repeat);
+}
+
+QPrintPreviewDialog *NewReceiptPreviewDialog(const PreparedReport &report, QWidget *parent)
+{
+    return new ReceiptPreviewDialog(report, parent);
+}

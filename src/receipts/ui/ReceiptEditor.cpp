@@ -1,0 +1,664 @@
+#include "ReceiptEditor.h"
+
+#include "core/ui/ComboBoxHelper.h"
+#include "core/IniHelper.h"
+#include "core/NumberInput.h"
+#include "core/StringGridModel.h"
+#include "dataaccess/ADOHelper.h"
+#include "masterdata/CurrentUser.h"
+#include "receipts/ChineseCapital.h"
+#include "receipts/ui/DeskButton.h"
+#include "receipts/ui/GridLook.h"
+#include "receipts/GuestRows.h"
+#include "receipts/Money.h"
+#include "receipts/ReceiptCalculation.h"
+#include "receipts/ReceiptNumber.h"
+#include "receipts/ui/RefreshPicture.h"
+#include "receipts/ui/VipDelegate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+const QString MainSection = QStringLiteral("Main");
+const int FieldHeight = 28;
+// Narrower than the address column is laid out, so a desk at its design size shows every
+// guest column without scrolling.
+const int MinimumAddressWidth = 200;
+
+// The deposit switch remembers its state only when the operator clicks it with the
+// mouse; the keyboard toggle changes the total but is not kept.
+class MouseUpCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+    std::function<void()> OnMouseUp;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QCheckBox::mouseReleaseEvent(event);
+        if (OnMouseUp)
+            OnMouseUp();
+    }
+};
+
+template<typename Widget>
+Widget *Named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QFont FieldFont(const QFont &base, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(16);
+    font.setBold(bold);
+    return font;
+}
+
+// The typing field of an editable combo box gets the font too: it would otherwise fall
+// back to the program's font when the skin is switched off.
+void SetComboFont(QComboBox *combo, const QFont &font)
+{
+    combo->setFont(font);
+    if (combo->lineEdit() != nullptr)
+        combo->lineEdit()->setFont(font);
+}
+
+QLabel *NewLabel(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = Named(new QLabel(text, parent), name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton *NewButton(const QString &text, const char *name, QWidget *parent)
+{
+    return Named<QPushButton>(new DeskButton(text, QSize(100, 30), parent), name);
+}
+
+QHBoxLayout *Row(std::initializer_list<QWidget *> widgets, int spacing = 4)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget *widget : widgets)
+        row->addWidget(widget);
+    return row;
+}
+
+} // namespace
+
+ReceiptEditor::ReceiptEditor(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ReceiptEditor"));
+    CreateControls();
+    CreateGuestGrid();
+    LayOutControls();
+    ConnectHandlers();
+    SetupGuestGrid();
+    ApplyPriceCaption();
+}
+
+void ReceiptEditor::CreateControls()
+{
+    const QFont bold16 = FieldFont(font(), true);
+    const QFont plain16 = FieldFont(font(), false);
+
+    lbl30 = NewLabel(QStringLiteral("入住房号"), "lbl30", this);
+    cbbRoomNo = Named(new QComboBox(this), "cbbRoomNo");
+    cbbRoomNo->setEditable(true);
+    cbbRoomNo->setInsertPolicy(QComboBox::NoInsert);
+    SetComboFont(cbbRoomNo, bold16);
+    cbbRoomNo->setMinimumWidth(150);
+    imgRefreshRoom = Named(new RefreshPicture(this), "imgRefreshRoom");
+    imgRefreshRoom->setToolTip(QStringLiteral("刷新全部房号"));
+
+    lbl31 = NewLabel(QStringLiteral("房价(元)                             x                        天"),
+                     "lbl31", this);
+    lbl31->hide();
+    lblPriceUnit = NewLabel(QString(), "lblPriceUnit", this);
+    lblTimes = NewLabel(QString(), "lblTimes", this);
+    lblTimes->setAlignment(Qt::AlignCenter);
+    lblDaysUnit = NewLabel(QString(), "lblDaysUnit", this);
+    edtPrice = Named(new QLineEdit(QStringLiteral("0"), this), "edtPrice");
+    edtPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtPrice->setFont(bold16);
+    edtPrice->setMinimumWidth(80);
+    cbbDays = Named(new QComboBox(this), "cbbDays");
+    cbbDays->setEditable(true);
+    cbbDays->setInsertPolicy(QComboBox::NoInsert);
+    SetComboFont(cbbDays, bold16);
+    cbbDays->setMinimumWidth(80);
+    for (int night = 1; night <= 10; ++night)
+        cbbDays->addItem(QString::number(night));
+    cbbDays->setCurrentIndex(0);
+    cbbDays->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl32 = NewLabel(QStringLiteral("押金(元)"), "lbl32", this);
+    edtDeposit = Named(new QLineEdit(QStringLiteral("0"), this), "edtDeposit");
+    edtDeposit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtDeposit->setFont(bold16);
+    edtDeposit->setMinimumWidth(100);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    lbl1 = NewLabel(QStringLiteral("入住日期"), "lbl1", this);
+    edtCheckInDate = Named(new QDateEdit(now.date(), this), "edtCheckInDate");
+    pckrCheckInTime = Named(new QTimeEdit(now.time(), this), "pckrCheckInTime");
+    chkCheckInTime = Named(new QCheckBox(this), "chkCheckInTime");
+    chkCheckInTime->setToolTip(QStringLiteral("打√：同步系统时间"));
+    lbl26 = NewLabel(QStringLiteral("退房日期"), "lbl26", this);
+    edtCheckOutDate = Named(new QDateEdit(now.date(), this), "edtCheckOutDate");
+    pckrCheckOutTime = Named(new QTimeEdit(QTime(0, 0), this), "pckrCheckOutTime");
+    for (QDateEdit *edit : {edtCheckInDate, edtCheckOutDate}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(DateFormat);
+        edit->setMinimumWidth(105);
+    }
+    for (QTimeEdit *edit : {pckrCheckInTime, pckrCheckOutTime}) {
+        edit->setDisplayFormat(TimeFormat);
+        edit->setMinimumWidth(90);
+    }
+    lbl3 = NewLabel(QStringLiteral("收据编号"), "lbl3", this);
+    edtReceiptNO = Named(new QLineEdit(QStringLiteral("000001"), this), "edtReceiptNO");
+    edtReceiptNO->setToolTip(QStringLiteral("单击: 获取最新收据编号\n双击: 重新设置收据编号"));
+    edtReceiptNO->setMinimumWidth(100);
+    lblReceiptNO = NewLabel(QStringLiteral("0"), "lblReceiptNO", this);
+    QFont boldFont = lblReceiptNO->font();
+    boldFont.setBold(true);
+    lblReceiptNO->setFont(boldFont);
+    lblReceiptNO->hide();
+
+    lbl33 = NewLabel(QStringLiteral("收据备注"), "lbl33", this);
+    cbbRemarkMain = Named(new QComboBox(this), "cbbRemarkMain");
+    cbbRemarkMain->setEditable(true);
+    cbbRemarkMain->setInsertPolicy(QComboBox::NoInsert);
+    SetComboFont(cbbRemarkMain, plain16);
+    // A long remark must not push the rest of the editor aside.
+    cbbRemarkMain->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbbRemarkMain->setMinimumContentsLength(12);
+    imgRefreshRemarkMain = Named(new RefreshPicture(this), "imgRefreshRemarkMain");
+    imgRefreshRemarkMain->setToolTip(QStringLiteral("刷新"));
+    lbl34 = NewLabel(QStringLiteral("收款人"), "lbl34", this);
+    edtPayee = Named(new QLineEdit(this), "edtPayee");
+    edtPayee->setFont(bold16);
+    edtPayee->setEnabled(false);
+
+    lbl11 = NewLabel(QStringLiteral("合计金额"), "lbl11", this);
+    edtTotalBig = Named(new QLineEdit(QStringLiteral("零元零角零分"), this), "edtTotalBig");
+    edtTotalBig->setReadOnly(true);
+    edtTotalBig->setFont(plain16);
+    auto *addDeposit = new MouseUpCheckBox(QStringLiteral("加押金"), this);
+    addDeposit->OnMouseUp = [this] {
+        chkAddDepositMouseUp();
+    };
+    chkAddDeposit = Named<QCheckBox>(addDeposit, "chkAddDeposit");
+    lbl12 = NewLabel(QStringLiteral("金额小写"), "lbl12", this);
+    edtTotal = Named(new QLineEdit(QStringLiteral("0.00"), this), "edtTotal");
+    edtTotal->setReadOnly(true);
+    edtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtTotal->setFont(plain16);
+
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             cbbRoomNo, edtPrice, cbbDays, edtDeposit, edtCheckInDate, pckrCheckInTime, edtCheckOutDate,
+             pckrCheckOutTime, edtReceiptNO, cbbRemarkMain, edtPayee, edtTotalBig, edtTotal})
+        field->setMinimumHeight(FieldHeight);
+    // The totals are there to be read, not typed into.
+    edtTotalBig->setFocusPolicy(Qt::NoFocus);
+    edtTotal->setFocusPolicy(Qt::NoFocus);
+
+    btnAddPrint = NewButton(QStringLiteral("新增并打印"), "btnAddPrint", this);
+    btnAddPrint->setToolTip(QStringLiteral("添加并打印收据"));
+    btnAddPrint->setDefault(true);
+    btnOnlyAdd = NewButton(QStringLiteral("新增"), "btnOnlyAdd", this);
+    btnOnlyAdd->setToolTip(QStringLiteral("添加并打印收据"));
+    btnEdit = NewButton(QStringLiteral("修改"), "btnEdit", this);
+    btnEdit->setEnabled(false);
+    btnClean = NewButton(QStringLiteral("清空"), "btnClean", this);
+
+    tmrCheckInDate = Named(new QTimer(this), "tmrCheckInDate");
+    tmrCheckInDate->setInterval(1000);
+}
+
+void ReceiptEditor::CreateGuestGrid()
+{
+    FGuestModel = new StringGridModel(this);
+    FGuestModel->setObjectName(QStringLiteral("sgGuestModel"));
+    FGuestModel->SetDefaultAlignment(Qt::AlignHCenter);
+    for (int column = GuestColumnName; column < GuestColumnCount; ++column)
+        FGuestModel->SetColumnEditable(column);
+
+    sgGuest = Named(new QTableView(this), "sgGuest");
+    sgGuest->setModel(FGuestModel);
+    sgGuest->setItemDelegateForColumn(GuestColumnVIP, new VipDelegate(sgGuest));
+    sgGuest->verticalHeader()->hide();
+    sgGuest->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgGuest->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sgGuest->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    sgGuest->setTabKeyNavigation(true);
+    sgGuest->setWordWrap(false);
+    sgGuest->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgGuest->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    sgGuest->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ApplyGridLook(sgGuest, 15, FieldHeight);
+    // The header and all six guest rows, without a scroll bar; the grid's own style gives
+    // it a one-pixel frame.
+    sgGuest->setFixedHeight(FieldHeight * (GuestRowCount + 1) + 2);
+    sgGuest->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sgGuest->viewport()->installEventFilter(this);
+
+    sgGuest->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmCleanDetail = Named(new QMenu(this), "pmCleanDetail");
+    mniCleanSGAllInput
+        = Named(new QAction(QStringLiteral("清空全部明细"), pmCleanDetail), "mniCleanSGAllInput");
+    pmCleanDetail->addAction(mniCleanSGAllInput);
+    connect(sgGuest, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pmCleanDetail->popup(sgGuest->viewport()->mapToGlobal(at)); });
+}
+
+void ReceiptEditor::LayOutControls()
+{
+    auto *fields = new QGridLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(8);
+
+    fields->addWidget(lbl30, 0, 0);
+    fields->addLayout(Row({cbbRoomNo, imgRefreshRoom}), 0, 1);
+    fields->addWidget(lblPriceUnit, 0, 2);
+    auto *priceTimesDays = Row({edtPrice, lblTimes, cbbDays, lblDaysUnit});
+    priceTimesDays->setStretch(0, 1);
+    priceTimesDays->setStretch(2, 1);
+    fields->addLayout(priceTimesDays, 0, 3);
+    fields->addWidget(lbl32, 0, 4);
+    fields->addWidget(edtDeposit, 0, 5);
+
+    fields->addWidget(lbl1, 1, 0);
+    auto *checkIn = Row({edtCheckInDate, pckrCheckInTime, chkCheckInTime});
+    checkIn->setStretch(0, 1);
+    checkIn->setStretch(1, 1);
+    fields->addLayout(checkIn, 1, 1);
+    fields->addWidget(lbl26, 1, 2);
+    auto *checkOut = Row({edtCheckOutDate, pckrCheckOutTime});
+    fields->addLayout(checkOut, 1, 3);
+    fields->addWidget(lbl3, 1, 4);
+    fields->addLayout(Row({edtReceiptNO, lblReceiptNO}), 1, 5);
+
+    fields->addWidget(lbl33, 2, 0);
+    auto *remark = Row({cbbRemarkMain, imgRefreshRemarkMain});
+    remark->setStretch(0, 1);
+    fields->addLayout(remark, 2, 1, 1, 3);
+    fields->addWidget(lbl34, 2, 4);
+    fields->addWidget(edtPayee, 2, 5);
+
+    fields->addWidget(lbl11, 3, 0);
+    auto *totalBig = Row({edtTotalBig, chkAddDeposit}, 8);
+    totalBig->setStretch(0, 1);
+    fields->addLayout(totalBig, 3, 1, 1, 3);
+    fields->addWidget(lbl12, 3, 4);
+    fields->addWidget(edtTotal, 3, 5);
+
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 3);
+    fields->setColumnStretch(5, 2);
+    // A little air before the captions of the second and third column.
+    fields->setColumnMinimumWidth(2, 64);
+    fields->setColumnMinimumWidth(4, 64);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    for (QPushButton *button : {btnAddPrint, btnOnlyAdd, btnEdit, btnClean})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(24);
+    top->addLayout(fields, 1);
+    top->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addLayout(top);
+    layout->addWidget(sgGuest, 1);
+}
+
+void ReceiptEditor::ConnectHandlers()
+{
+    // Typing or choosing a room looks it up; filling the list by program does not.
+    connect(cbbRoomNo->lineEdit(), &QLineEdit::textEdited, this, &ReceiptEditor::cbbRoomNoChange);
+    connect(cbbRoomNo, &QComboBox::activated, this, &ReceiptEditor::cbbRoomNoChange);
+    connect(imgRefreshRoom, &QAbstractButton::clicked, this, &ReceiptEditor::imgRefreshRoomClick);
+    connect(imgRefreshRemarkMain, &QAbstractButton::clicked, this, &ReceiptEditor::imgRefreshRemarkMainClick);
+
+    connect(edtPrice, &QLineEdit::textChanged, this, &ReceiptEditor::edtPriceChange);
+    connect(edtDeposit, &QLineEdit::textChanged, this, &ReceiptEditor::edtPriceChange);
+    connect(cbbDays, &QComboBox::currentTextChanged, this, &ReceiptEditor::edtPriceChange);
+    connect(chkAddDeposit, &QCheckBox::toggled, this, &ReceiptEditor::edtPriceChange);
+    connect(edtTotal, &QLineEdit::textChanged, this, &ReceiptEditor::edtTotalChange);
+    connect(edtCheckInDate, &QDateEdit::dateChanged, this, &ReceiptEditor::edtCheckInDateChange);
+
+    for (QObject *field :
+         std::initializer_list<QObject *>{edtPrice, edtDeposit, cbbDays, cbbDays->lineEdit()})
+        field->installEventFilter(this);
+    edtReceiptNO->installEventFilter(this);
+
+    connect(chkCheckInTime, &QCheckBox::clicked, this, &ReceiptEditor::chkCheckInTimeClick);
+    connect(tmrCheckInDate, &QTimer::timeout, this, &ReceiptEditor::tmrCheckInDateTimer);
+    connect(btnClean, &QPushButton::clicked, this, &ReceiptEditor::btnCleanClick);
+    connect(mniCleanSGAllInput, &QAction::triggered, this, &ReceiptEditor::mniCleanSGAllInputClick);
+}
+
+void ReceiptEditor::ApplyPriceCaption()
+{
+    // "房价(元)     x     天": the blanks are where the two fields sit.
+    const QString caption = lbl31->text().trimmed();
+    QStringList parts = caption.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+    if (parts.size() != 3) {
+        const QRegularExpression times(QStringLiteral("^(.*\\S)\\s+([x×*])\\s+(\\S.*)$"));
+        const QRegularExpressionMatch match = times.match(caption);
+        parts = match.hasMatch() ? QStringList{match.captured(1), match.captured(2), match.captured(3)}
+                                 : QStringList{caption, QStringLiteral("x"), QString()};
+    }
+    lblPriceUnit->setText(parts.value(0));
+    lblTimes->setText(parts.value(1));
+    lblDaysUnit->setText(parts.value(2));
+}
+
+void ReceiptEditor::SetupGuestGrid()
+{
+    SetupGuestRows(*FGuestModel);
+    const QList<int> widths = GuestGridColumnWidths();
+    for (int column = 0; column < widths.size(); ++column)
+        sgGuest->setColumnWidth(column, widths[column]);
+    FitAddressColumn();
+}
+
+void ReceiptEditor::FitAddressColumn()
+{
+    // The address takes what the window has to spare, so a maximised desk shows no
+    // empty band at the right of the grid.
+    int others = 0;
+    for (int column = 0; column < GuestColumnCount; ++column) {
+        if (column != GuestColumnAddress)
+            others += sgGuest->columnWidth(column);
+    }
+    const int spare = sgGuest->viewport()->width() - others;
+    sgGuest->setColumnWidth(GuestColumnAddress, qMax(MinimumAddressWidth, spare));
+}
+
+void ReceiptEditor::BindRoomCombo()
+{
+    BindComboBox1(
+        cbbRoomNo,
+        SqlLines({QStringLiteral(" select   *           "), QStringLiteral(" from   tb_Room       "),
+                  QStringLiteral(" order  by RoomNo asc ")}),
+        QStringLiteral("RoomNo"));
+    cbbRoomNo->setCurrentIndex(0);
+}
+
+void ReceiptEditor::LookupRoom()
+{
+    const std::optional<TRoom> room = ::LookupRoom(cbbRoomNo->currentText());
+    if (!room)
+        return;
+    edtPrice->setText(room->Price);
+    edtDeposit->setText(room->Deposit);
+}
+
+void ReceiptEditor::BindRemarkCombo()
+{
+    BindNameCombo(QStringLiteral("tb_Remark"), cbbRemarkMain);
+}
+
+void ReceiptEditor::cbbRoomNoChange()
+{
+    LookupRoom();
+}
+
+void ReceiptEditor::imgRefreshRoomClick()
+{
+    BindRoomCombo();
+    LookupRoom();
+}
+
+void ReceiptEditor::imgRefreshRemarkMainClick()
+{
+    BindRemarkCombo();
+}
+
+void ReceiptEditor::edtPriceChange()
+{
+    ReceiptFigureInput input;
+    input.Price = edtPrice->text();
+    input.Deposit = edtDeposit->text();
+    input.Days = cbbDays->currentText();
+    input.AddDeposit = chkAddDeposit->isChecked();
+    input.CheckInDate = edtCheckInDate->date();
+    const ReceiptFigures figures = CalculateReceiptFigures(input);
+    if (figures.CheckOutDate)
+        edtCheckOutDate->setDate(*figures.CheckOutDate);
+    if (figures.Total) {
+        edtTotal->setText(figures.TotalText);
+        edtTotalBig->setText(figures.TotalCapital);
+    }
+}
+
+void ReceiptEditor::edtTotalChange()
+{
+    if (const std::optional<Money> total = Money::Parse(edtTotal->text()))
+        edtTotalBig->setText(MoneyToCapital(*total));
+}
+
+void ReceiptEditor::edtCheckInDateChange()
+{
+    if (const std::optional<QDate> checkOut = CheckOutDateFor(edtCheckInDate->date(), cbbDays->currentText()))
+        edtCheckOutDate->setDate(*checkOut);
+}
+
+void ReceiptEditor::chkCheckInTimeClick()
+{
+    const bool on = chkCheckInTime->isChecked();
+    if (on)
+        tmrCheckInDate->start();
+    else
+        tmrCheckInDate->stop();
+    IniWriteBool(MainSection, QStringLiteral("CheckInTime"), on, ConfigFile);
+}
+
+void ReceiptEditor::tmrCheckInDateTimer()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    edtCheckInDate->setDate(now.date());
+    pckrCheckInTime->setTime(now.time());
+}
+
+void ReceiptEditor::chkAddDepositMouseUp()
+{
+    IniWriteBool(MainSection, QStringLiteral("AddDeposit"), chkAddDeposit->isChecked(), ConfigFile);
+}
+
+void ReceiptEditor::SetCheckInClock(bool on)
+{
+    chkCheckInTime->setChecked(on);
+    if (on)
+        tmrCheckInDate->start();
+    else
+        tmrCheckInDate->stop();
+}
+
+void ReceiptEditor::SetAddDeposit(bool on)
+{
+    chkAddDeposit->setChecked(on);
+}
+
+void ReceiptEditor::SetCheckInAndOutToNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    edtCheckInDate->setDate(now.date());
+    pckrCheckInTime->setTime(now.time());
+    pckrCheckOutTime->setTime(now.time());
+    // Today's guest leaves after the nights typed, not today.
+    edtCheckOutDate->setDate(CheckOutDateFor(now.date(), cbbDays->currentText()).value_or(now.date()));
+}
+
+void ReceiptEditor::ShowNextReceiptNumber()
+{
+    edtReceiptNO->setText(BuildReceiptNumber());
+}
+
+void ReceiptEditor::edtReceiptNOClick()
+{
+    ShowNextReceiptNumber();
+}
+
+void ReceiptEditor::ClearReceiptFields()
+{
+    cbbRoomNo->setEditText(QString());
+    edtPrice->setText(QStringLiteral("0"));
+    edtDeposit->setText(QStringLiteral("0"));
+    lblReceiptNO->setText(QStringLiteral("0"));
+    edtTotal->setText(QStringLiteral("0.00"));
+    edtPayee->setText(CurrentUser().RealName);
+}
+
+void ReceiptEditor::ClearGuestGrid()
+{
+    ClearGuestCells(*FGuestModel);
+    sgGuest->setCurrentIndex(FGuestModel->index(0, GuestColumnName));
+}
+
+void ReceiptEditor::btnCleanClick()
+{
+    ClearReceiptFields();
+    ClearGuestGrid();
+}
+
+void ReceiptEditor::mniCleanSGAllInputClick()
+{
+    ClearGuestGrid();
+}
+
+ReceiptEditorValues ReceiptEditor::Values() const
+{
+    ReceiptEditorValues values;
+    values.ReceiptNO = edtReceiptNO->text();
+    values.RoomNo = cbbRoomNo->currentText();
+    values.Price = edtPrice->text();
+    values.Deposit = edtDeposit->text();
+    values.Days = cbbDays->currentText();
+    values.CheckInDate = edtCheckInDate->date().toString(DateFormat);
+    values.CheckInTime = pckrCheckInTime->time().toString(TimeFormat);
+    values.CheckOutDate = edtCheckOutDate->date().toString(DateFormat);
+    values.CheckOutTime = pckrCheckOutTime->time().toString(TimeFormat);
+    values.Payee = edtPayee->text();
+    values.Total = edtTotal->text();
+    values.TotalBig = edtTotalBig->text();
+    values.Remark = cbbRemarkMain->currentText();
+    return values;
+}
+
+void ReceiptEditor::SetValues(const ReceiptEditorValues &values)
+{
+    cbbRoomNo->setEditText(values.RoomNo);
+    edtPrice->setText(values.Price);
+    edtDeposit->setText(values.Deposit);
+    cbbDays->setEditText(values.Days);
+    // Texts that are no date or time leave the field as it was.
+    if (const QDate date = QDate::fromString(values.CheckInDate, DateFormat); date.isValid())
+        edtCheckInDate->setDate(date);
+    if (const QTime time = QTime::fromString(values.CheckInTime, TimeFormat); time.isValid())
+        pckrCheckInTime->setTime(time);
+    if (const QDate date = QDate::fromString(values.CheckOutDate, DateFormat); date.isValid())
+        edtCheckOutDate->setDate(date);
+    if (const QTime time = QTime::fromString(values.CheckOutTime, TimeFormat); time.isValid())
+        pckrCheckOutTime->setTime(time);
+    edtReceiptNO->setText(values.ReceiptNO);
+    edtPayee->setText(values.Payee);
+    cbbRemarkMain->setEditText(values.Remark);
+    // The stored total last: it is what was charged, whatever the deposit switch says now.
+    edtTotal->setText(values.Total);
+    if (!values.TotalBig.isEmpty())
+        edtTotalBig->setText(values.TotalBig);
+}
+
+QList<GuestRow> ReceiptEditor::GuestRows() const
+{
+    return ReadGuestRows(*FGuestModel);
+}
+
+void ReceiptEditor::SetGuests(const QList<TGuest> &guests)
+{
+    WriteGuests(*FGuestModel, guests);
+}
+
+QString ReceiptEditor::EditedReceipt() const
+{
+    return lblReceiptNO->text();
+}
+
+void ReceiptEditor::SetEditedReceipt(const QString &receipt)
+{
+    lblReceiptNO->setText(receipt);
+}
+
+QLineEdit *ReceiptEditor::NumberFieldEdit(QObject *object) const
+{
+    if (object == edtPrice || object == edtDeposit)
+        return static_cast<QLineEdit *>(object);
+    if (object == cbbDays || object == cbbDays->lineEdit())
+        return cbbDays->lineEdit();
+    return nullptr;
+}
+
+bool ReceiptEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (QLineEdit *field = NumberFieldEdit(watched)) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // Moving between fields and the keys that type nothing are no input.
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete
+                || key->text().isEmpty())
+                return false;
+            for (const QChar typed : key->text()) {
+                if (!AcceptsNumberKey(field->text(), typed))
+                    return true;
+            }
+            return false;
+        }
+    } else if (watched == edtReceiptNO) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            edtReceiptNOClick();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            Q_EMIT ReceiptNumberSettingsRequested();
+            return true;
+        }
+    } else if (watched == sgGuest->viewport() && event->type() == QEvent::Resize) {
+        FitAddressColumn();
+    }
+    return QWidget::eventFilter(watched, event);
+}

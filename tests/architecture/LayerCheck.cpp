@@ -1,0 +1,137 @@
+#include "LayerCheck.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QStringList WidgetModules = {QStringLiteral("QtWidgets"), QStringLiteral("QtPrintSupport"),
+                                   QStringLiteral("QtCharts"), QStringLiteral("QtOpenGLWidgets")};
+
+bool IsWidgetInclude(const QString &header, const QSet<QString> &widgetHeaders)
+{
+    const qsizetype slash = header.indexOf(QLatin1Char('/'));
+    if (slash > 0)
+        return WidgetModules.contains(header.left(slash)) || widgetHeaders.contains(header.mid(slash + 1));
+    return WidgetModules.contains(header) || widgetHeaders.contains(header);
+}
+
+void FindCircles(const QMap<QString, QSet<QString>> &edges, QList<QStringList> &circles)
+{
+    // Depth-first search; a back edge closes a circle. Each circle is reported once, by
+    // its set of folders.
+    QSet<QString> done;
+    QSet<QSet<QString>> seen;
+    QStringList stack;
+    std::function<void(const QString &)> visit = [&](const QString &folder) {
+        stack.append(folder);
+        QStringList targets(edges.value(folder).cbegin(), edges.value(folder).cend());
+        targets.sort();
+        for (const QString &next : targets) {
+            const qsizetype at = stack.indexOf(next);
+            if (at >= 0) {
+                QStringList circle = stack.mid(at);
+                const QSet<QString> members(circle.cbegin(), circle.cend());
+                if (!seen.contains(members)) {
+                    seen.insert(members);
+                    // Start at the first folder by name, so a circle reads the same every run.
+                    const auto first = std::min_element(circle.begin(), circle.end());
+                    std::rotate(circle.begin(), first, circle.end());
+                    circle.append(circle.first());
+                    circles.append(circle);
+                }
+            } else if (!done.contains(next)) {
+                visit(next);
+            }
+        }
+        stack.removeLast();
+        done.insert(folder);
+    };
+    for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+        if (!done.contains(it.key()))
+            visit(it.key());
+    }
+}
+
+} // namespace
+
+LayerReport CheckLayers(const QString &sourceRoot, const QSet<QString> &widgetHeaders)
+{
+    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
+                                                QRegularExpression::MultilineOption);
+    LayerReport report;
+    const QDir root(sourceRoot);
+    QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = root.relativeFilePath(files.next());
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        if (parts.size() < 2)
+            continue;
+        const QString folder = parts.first();
+        const bool coreFile = parts.size() == 2 && folder != QLatin1String("app");
+        QFile file(files.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = includeLine.globalMatch(text); match.hasNext();) {
+            const auto m = match.next();
+            const QString header = m.captured(2);
+            const bool quoted = m.captured(1) == QLatin1String("\"");
+            const qsizetype slash = header.indexOf(QLatin1Char('/'));
+            const bool project = quoted && slash > 0 && root.exists(header);
+            if (project) {
+                const QString target = header.left(slash);
+                if (target != folder)
+                    report.Edges[folder].insert(target);
+                if (folder == QLatin1String("common") && target != folder)
+                    report.CommonIncludes.append(relative + QStringLiteral(" -> ") + header);
+                if (coreFile && header.contains(QLatin1String("/ui/")))
+                    report.WidgetIncludesInCore.append(relative + QStringLiteral(": \"") + header + '"');
+            } else if (coreFile && !quoted && IsWidgetInclude(header, widgetHeaders)) {
+                report.WidgetIncludesInCore.append(relative + QStringLiteral(": <") + header + '>');
+            }
+        }
+    }
+    FindCircles(report.Edges, report.Circles);
+    report.WidgetIncludesInCore.sort();
+    report.CommonIncludes.sort();
+    return report;
+}
+
+QSet<QString> InstalledWidgetHeaders(const QStringList &moduleIncludeDirs)
+{
+    QSet<QString> names;
+    for (const QString &dir : moduleIncludeDirs) {
+        for (const QString &name : QDir(dir).entryList(QDir::Files)) {
+            // Qt's own bookkeeping headers of a module name no class.
+            if (!name.endsWith(QLatin1String("Depends")) && !name.endsWith(QLatin1String("Version")))
+                names.insert(name);
+        }
+    }
+    return names;
+}
+
+QString LayerReport::Describe() const
+{
+    QStringList lines;
+    for (const QStringList &circle : Circles)
+        lines.append(QStringLiteral("circle: ") + circle.join(QStringLiteral(" -> ")));
+    for (const QString &line : WidgetIncludesInCore)
+        lines.append(QStringLiteral("widget include in core: ") + line);
+    for (const QString &line : CommonIncludes)
+        lines.append(QStringLiteral("common includes src/: ") + line);
+    lines.append(QStringLiteral("edges:"));
+    for (auto it = Edges.cbegin(); it != Edges.cend(); ++it) {
+        QStringList targets(it.value().cbegin(), it.value().cend());
+        targets.sort();
+        lines.append(QStringLiteral("  ") + it.key() + QStringLiteral(" -> ") + targets.join(QStringLiteral(", ")));
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,80 @@
+#include "LayerCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The layers of src/ as the include lines draw them: no folder reaches back up to one that
+// includes it, the core library stays free of widgets, and the bottom layer stands alone.
+class TestLayers : public QObject
+{
+    Q_OBJECT
+
+    static QSet<QString> WidgetHeaders()
+    {
+        return InstalledWidgetHeaders(QString::fromUtf8(PIAOFANG_WIDGET_INCLUDE_DIRS).split(QLatin1Char('|')));
+    }
+
+    static void Write(const QString &root, const QString &path, const QByteArray &text)
+    {
+        QVERIFY(QDir(root).mkpath(QFileInfo(path).path()));
+        QFile file(root + QLatin1Char('/') + path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+private slots:
+    void sourceTreeIsLayered()
+    {
+        const QSet<QString> widgets = WidgetHeaders();
+        QVERIFY(widgets.contains(QStringLiteral("QWidget")));
+        const LayerReport report = CheckLayers(QStringLiteral(PIAOFANG_SOURCE_DIR "/src"), widgets);
+        QVERIFY2(report.IsClean(), qPrintable(report.Describe()));
+        QVERIFY(report.Edges.value(QStringLiteral("receipts")).contains(QStringLiteral("dataaccess")));
+    }
+
+    void checkFindsFaults_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        // Each row adds one file to a small layered tree (report -> core -> common).
+        QTest::newRow("circle") << QByteArray("core/Back.cpp") << QByteArray("#include \"report/Model.h\"\n")
+                                << QStringLiteral("circle: core -> report -> core");
+        QTest::newRow("widget in core") << QByteArray("core/Grid.cpp") << QByteArray("#include <QWidget>\n")
+                                        << QStringLiteral("widget include in core: core/Grid.cpp: <QWidget>");
+        QTest::newRow("module spelling")
+            << QByteArray("report/View.h") << QByteArray("  #  include <QtWidgets/QTableView>\n")
+            << QStringLiteral("widget include in core: report/View.h: <QtWidgets/QTableView>");
+        QTest::newRow("ui header in core")
+            << QByteArray("report/Model.cpp") << QByteArray("#include \"report/ui/Designer.h\"\n")
+            << QStringLiteral("widget include in core: report/Model.cpp: \"report/ui/Designer.h\"");
+        QTest::newRow("common reaching up")
+            << QByteArray("common/Paths.cpp") << QByteArray("#include \"core/Ini.h\"\n")
+            << QStringLiteral("common includes src/: common/Paths.cpp -> core/Ini.h");
+    }
+
+    void checkFindsFaults()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        Write(root, QStringLiteral("common/Paths.h"), "#pragma once\n#include <QString>\n");
+        Write(root, QStringLiteral("core/Ini.h"), "#include \"common/Paths.h\"\n#include <QObject>\n");
+        Write(root, QStringLiteral("report/Model.h"), "#include \"core/Ini.h\"\n");
+        Write(root, QStringLiteral("report/ui/Designer.h"), "#include <QWidget>\n#include \"report/Model.h\"\n");
+        Write(root, QStringLiteral("app/main.cpp"), "#include <QApplication>\n#include \"report/ui/Designer.h\"\n");
+        QVERIFY2(CheckLayers(root, WidgetHeaders()).IsClean(), "the clean tree passes");
+
+        Write(root, QString::fromUtf8(file), text);
+        const LayerReport report = CheckLayers(root, WidgetHeaders());
+        QVERIFY(!report.IsClean());
+        QVERIFY2(report.Describe().contains(expected), qPrintable(report.Describe()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
