@@ -68,14 +68,14 @@ std::optional<QString> ReadValue(const QString &section, const QString &key, con
     return QString::fromUtf8(value);
 }
 
-std::optional<int> ParseInteger(const QString &text)
+} // namespace
+
+std::optional<int> IniParseInteger(const QString &text)
 {
     bool isNumber = false;
     const int value = text.trimmed().toInt(&isNumber, 10);
     return isNumber ? std::optional<int>(value) : std::nullopt;
 }
-
-} // namespace
 
 QString ResolveIniPath(const QString &file)
 {
@@ -102,7 +102,7 @@ int IniReadInteger(const QString &section, const QString &key, int defaultValue,
         return -1;
     if (!value)
         return defaultValue;
-    return ParseInteger(*value).value_or(defaultValue);
+    return IniParseInteger(*value).value_or(defaultValue);
 }
 
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file)
@@ -113,7 +113,7 @@ bool IniReadBool(const QString &section, const QString &key, bool defaultValue, 
         return false;
     if (!value)
         return defaultValue;
-    const std::optional<int> number = ParseInteger(*value);
+    const std::optional<int> number = IniParseInteger(*value);
     return number ? *number != 0 : defaultValue;
 }
 
@@ -168,4 +168,39 @@ std::optional<QList<QPair<QString, QString>>> IniReadSection(const QString &sect
         pairs.append({QString::fromUtf8(entry.pItem), QString::fromUtf8(value)});
     }
     return pairs;
+}
+
+QString ReadSetting(const Setting<QString> &setting)
+{
+    return IniReadString(setting.Section, setting.Key, setting.Default, ConfigFile);
+}
+
+QString ReadSetting(const Setting<QString> &setting, const QString &defaultValue)
+{
+    return IniReadString(setting.Section, setting.Key, defaultValue, ConfigFile);
+}
+
+int ReadSetting(const Setting<int> &setting)
+{
+    return IniReadInteger(setting.Section, setting.Key, setting.Default, ConfigFile);
+}
+
+bool ReadSetting(const Setting<bool> &setting)
+{
+    return IniReadBool(setting.Section, setting.Key, setting.Default, ConfigFile);
+}
+
+bool WriteSetting(const Setting<QString> &setting, const QString &value)
+{
+    return IniWriteString(setting.Section, setting.Key, value, ConfigFile);
+}
+
+bool WriteSetting(const Setting<int> &setting, int value)
+{
+    return IniWriteInteger(setting.Section, setting.Key, value, ConfigFile);
+}
+
+bool WriteSetting(const Setting<bool> &setting, bool value)
+{
+    return IniWriteBool(setting.Section, setting.Key, value, ConfigFile);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Settings.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,3 +34,16 @@ bool IniWriteBool(const QString &section, const QString &key, bool value, const 
 // All key=value pairs of one section in file order; std::nullopt when the file exists but
 // cannot be read. A missing file or section gives an empty list.
 std::optional<QList<QPair<QString, QString>>> IniReadSection(const QString &section, const QString &file);
+
+// A number as the integer readers take it: decimal, blanks around allowed.
+std::optional<int> IniParseInteger(const QString &text);
+
+// The declared settings of Config.ini, with the readers' and writers' rules above. The
+// default of the declaration applies unless the caller names its own.
+QString ReadSetting(const Setting<QString> &setting);
+QString ReadSetting(const Setting<QString> &setting, const QString &defaultValue);
+int ReadSetting(const Setting<int> &setting);
+bool ReadSetting(const Setting<bool> &setting);
+bool WriteSetting(const Setting<QString> &setting, const QString &value);
+bool WriteSetting(const Setting<int> &setting, int value);
+bool WriteSetting(const Setting<bool> &setting, bool value);

@@ -7,7 +7,7 @@
 namespace {
 
 const QString TranslationsSection = QStringLiteral("Translations");
-const QString DefaultLanguage = QStringLiteral("简体中文");
+const QString DefaultLanguage = Settings::CurrentLanguage.Default;
 
 QString &CurrentLanguage()
 {
@@ -19,8 +19,7 @@ QString &CurrentLanguage()
 // which may differ from the language the running windows were translated with.
 QString ConfiguredLanguageFile()
 {
-    const QString name = IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
-                                       DefaultLanguage, ConfigFile);
+    const QString name = ReadSetting(Settings::CurrentLanguage);
     return name.isEmpty() ? QString() : LanguageFilePath(name);
 }
 
@@ -51,8 +50,7 @@ void SetCurrentLanguageName(const QString &name)
 
 QString LoadCurrentLanguageName()
 {
-    SetCurrentLanguageName(IniReadString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"),
-                                         DefaultLanguage, ConfigFile));
+    SetCurrentLanguageName(ReadSetting(Settings::CurrentLanguage));
     return CurrentLanguageName();
 }
 

@@ -22,7 +22,6 @@ void SetBackupFolder(const QString &folder)
 
 QString LoadBackupFolder()
 {
-    SetBackupFolder(IniReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"),
-                                  DefaultBackupFolder, ConfigFile));
+    SetBackupFolder(ReadSetting(Settings::DatabaseBackupPath));
     return BackupFolder();
 }

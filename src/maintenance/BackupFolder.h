@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/Settings.h"
+
 #include <QString>
 
 // The folder the database is copied into on every exit and on demand. Read from
 // DatabaseBackupPath when the desk opens; the backup window changes it when the operator
 // chooses another folder.
-inline const QString DefaultBackupFolder = QStringLiteral("D:\\竹砾票坊（备份目录）");
+inline const QString DefaultBackupFolder = Settings::DatabaseBackupPath.Default;
 
 QString BackupFolder();
 void SetBackupFolder(const QString &folder);

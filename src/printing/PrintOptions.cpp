@@ -5,19 +5,18 @@
 
 PrintOptions ReadPrintOptions()
 {
-    const PrintOptions defaults;
+    const MultiPartPrintSettings stored = ReadMultiPartPrintSettings(PrintedCopyLabels);
     PrintOptions options;
-    options.isOnePaperOneLian
-        = IniReadBool(PrintSettingsSection, KeyOnePaperOneLian, defaults.isOnePaperOneLian, ConfigFile);
-    const int copies = IniReadInteger(PrintSettingsSection, KeyPrintCopies, defaults.PrintCopies, ConfigFile);
+    options.isOnePaperOneLian = stored.isOnePaperOneLian;
+    const int copies = IniParseInteger(stored.PrintCopies).value_or(1);
     options.PrintCopies = copies < 1 ? 1 : copies;
-    options.isLian2 = IniReadBool(PrintSettingsSection, KeyLian2Enabled, defaults.isLian2, ConfigFile);
-    options.isLian3 = IniReadBool(PrintSettingsSection, KeyLian3Enabled, defaults.isLian3, ConfigFile);
-    options.Lian1 = IniReadString(PrintSettingsSection, KeyLian1, defaults.Lian1, ConfigFile);
-    options.Lian2 = IniReadString(PrintSettingsSection, KeyLian2, defaults.Lian2, ConfigFile);
-    options.Lian3 = IniReadString(PrintSettingsSection, KeyLian3, defaults.Lian3, ConfigFile);
-    options.PrintOffsetX = ReadPrintOffset(KeyPrintOffsetX);
-    options.PrintOffsetY = ReadPrintOffset(KeyPrintOffsetY);
+    options.isLian2 = stored.isLian2;
+    options.isLian3 = stored.isLian3;
+    options.Lian1 = stored.Lian1;
+    options.Lian2 = stored.Lian2;
+    options.Lian3 = stored.Lian3;
+    options.PrintOffsetX = stored.PrintOffsetX;
+    options.PrintOffsetY = stored.PrintOffsetY;
     return options;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/PrintSettings.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,9 +12,9 @@ struct PrintOptions
     int PrintCopies = 1;           // copies the printer makes of the prepared document, at least 1
     bool isLian2 = false;
     bool isLian3 = false;
-    QString Lian1 = QStringLiteral("① 存根联");
-    QString Lian2 = QStringLiteral("② 客户联");
-    QString Lian3 = QStringLiteral("③ 财务联");
+    QString Lian1 = PrintedCopyLabels.Lian1;
+    QString Lian2 = PrintedCopyLabels.Lian2;
+    QString Lian3 = PrintedCopyLabels.Lian3;
     double PrintOffsetX = 0.0; // millimetres to the right, negative to the left
     double PrintOffsetY = 0.0; // millimetres down, negative up
 };

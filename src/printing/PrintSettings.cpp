@@ -61,48 +61,42 @@ bool SavePrintSetting(const TPrintSetting &setting)
     }));
 }
 
-MultiPartPrintSettings ReadMultiPartPrintSettings()
+MultiPartPrintSettings ReadMultiPartPrintSettings(const CopyLabels &defaultLabels)
 {
-    const MultiPartPrintSettings defaults;
     MultiPartPrintSettings settings;
-    settings.isOnePaperOneLian
-        = IniReadBool(PrintSettingsSection, KeyOnePaperOneLian, defaults.isOnePaperOneLian, ConfigFile);
-    settings.PrintCopies
-        = IniReadString(PrintSettingsSection, KeyPrintCopies, defaults.PrintCopies, ConfigFile);
-    settings.isLian2 = IniReadBool(PrintSettingsSection, KeyLian2Enabled, defaults.isLian2, ConfigFile);
-    settings.isLian3 = IniReadBool(PrintSettingsSection, KeyLian3Enabled, defaults.isLian3, ConfigFile);
-    settings.Lian1 = IniReadString(PrintSettingsSection, KeyLian1, defaults.Lian1, ConfigFile);
-    settings.Lian2 = IniReadString(PrintSettingsSection, KeyLian2, defaults.Lian2, ConfigFile);
-    settings.Lian3 = IniReadString(PrintSettingsSection, KeyLian3, defaults.Lian3, ConfigFile);
-    settings.PrintOffsetX = ReadPrintOffset(KeyPrintOffsetX);
-    settings.PrintOffsetY = ReadPrintOffset(KeyPrintOffsetY);
+    settings.isOnePaperOneLian = ReadSetting(Settings::OnePaperOneLian);
+    settings.PrintCopies = ReadSetting(Settings::PrintCopies);
+    settings.isLian2 = ReadSetting(Settings::Lian2Enabled);
+    settings.isLian3 = ReadSetting(Settings::Lian3Enabled);
+    settings.Lian1 = ReadSetting(Settings::Lian1, defaultLabels.Lian1);
+    settings.Lian2 = ReadSetting(Settings::Lian2, defaultLabels.Lian2);
+    settings.Lian3 = ReadSetting(Settings::Lian3, defaultLabels.Lian3);
+    settings.PrintOffsetX = ReadPrintOffset(Settings::PrintOffsetX);
+    settings.PrintOffsetY = ReadPrintOffset(Settings::PrintOffsetY);
     return settings;
 }
 
 bool WriteMultiPartPrintSettings(const MultiPartPrintSettings &settings)
 {
     bool written = true;
-    auto write = [&written](const QString &key, const QString &value) {
-        written = IniWriteString(PrintSettingsSection, key, value, ConfigFile) && written;
+    auto write = [&written](const auto &setting, const auto &value) {
+        written = WriteSetting(setting, value) && written;
     };
-    auto writeBool = [&written](const QString &key, bool value) {
-        written = IniWriteBool(PrintSettingsSection, key, value, ConfigFile) && written;
-    };
-    writeBool(KeyOnePaperOneLian, settings.isOnePaperOneLian);
-    write(KeyPrintCopies, settings.PrintCopies);
-    writeBool(KeyLian2Enabled, settings.isLian2);
-    writeBool(KeyLian3Enabled, settings.isLian3);
-    write(KeyLian1, settings.Lian1);
-    write(KeyLian2, settings.Lian2);
-    write(KeyLian3, settings.Lian3);
-    write(KeyPrintOffsetX, PrintOffsetText(settings.PrintOffsetX));
-    write(KeyPrintOffsetY, PrintOffsetText(settings.PrintOffsetY));
+    write(Settings::OnePaperOneLian, settings.isOnePaperOneLian);
+    write(Settings::PrintCopies, settings.PrintCopies);
+    write(Settings::Lian2Enabled, settings.isLian2);
+    write(Settings::Lian3Enabled, settings.isLian3);
+    write(Settings::Lian1, settings.Lian1);
+    write(Settings::Lian2, settings.Lian2);
+    write(Settings::Lian3, settings.Lian3);
+    write(Settings::PrintOffsetX, PrintOffsetText(settings.PrintOffsetX));
+    write(Settings::PrintOffsetY, PrintOffsetText(settings.PrintOffsetY));
     return written;
 }
 
-double ReadPrintOffset(const QString &key)
+double ReadPrintOffset(const Setting<QString> &setting)
 {
-    const QString text = IniReadString(PrintSettingsSection, key, QStringLiteral("0"), ConfigFile).trimmed();
+    const QString text = ReadSetting(setting).trimmed();
     bool isNumber = false;
     const double value = text.toDouble(&isNumber);
     return isNumber && std::isfinite(value) ? value : 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ReceiptRecords.h"
+#include "common/Settings.h"
 
 #include <QString>
 
@@ -10,18 +11,6 @@
 // the one row of tb_PrintSetting, and the copy settings kept in section "Main" of
 // Config.ini.
 
-inline const QString PrintSettingsSection = QStringLiteral("Main");
-inline const QString KeyOnePaperOneLian = QStringLiteral("isOnePaperOneLian");
-inline const QString KeyPrintCopies = QStringLiteral("PrintCopies");
-inline const QString KeyLian2Enabled = QStringLiteral("isLian2");
-inline const QString KeyLian3Enabled = QStringLiteral("isLian3");
-inline const QString KeyLian1 = QStringLiteral("Lian1");
-inline const QString KeyLian2 = QStringLiteral("Lian2");
-inline const QString KeyLian3 = QStringLiteral("Lian3");
-// Millimetres the whole print moves right (X) and down (Y), so the figures land in the
-// boxes of pre-printed paper whatever the printer's feed does; negative moves left or up.
-inline const QString KeyPrintOffsetX = QStringLiteral("PrintOffsetX");
-inline const QString KeyPrintOffsetY = QStringLiteral("PrintOffsetY");
 
 // The row id 1 of tb_PrintSetting; nullopt when there is no such row or the database
 // cannot be read (a failing query has shown its own error report).
@@ -32,26 +21,39 @@ std::optional<TPrintSetting> LoadPrintSetting();
 // is missing, the database is unreachable, or the statement failed.
 bool SavePrintSetting(const TPrintSetting &setting);
 
-// The copy settings as the print-settings window edits them. The label defaults here have
-// no blank after the circled digit; printing has its own (see PrintOptions).
+// The labels a copy gets when Config.ini has none. The settings window and printing have
+// always shown different ones (printing with a blank after the circled digit), and a
+// hotel's pre-printed paper may rely on either.
+struct CopyLabels
+{
+    QString Lian1;
+    QString Lian2;
+    QString Lian3;
+};
+inline const CopyLabels WindowCopyLabels{QStringLiteral("①存根联"), QStringLiteral("②客户联"),
+                                         QStringLiteral("③财务联")};
+inline const CopyLabels PrintedCopyLabels{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"),
+                                          QStringLiteral("③ 财务联")};
+
+// The copy settings as the print-settings window edits them.
 struct MultiPartPrintSettings
 {
     bool isOnePaperOneLian = true;
     QString PrintCopies = QStringLiteral("1"); // stored as typed, checked only when printing
     bool isLian2 = false;
     bool isLian3 = false;
-    QString Lian1 = QStringLiteral("①存根联");
-    QString Lian2 = QStringLiteral("②客户联");
-    QString Lian3 = QStringLiteral("③财务联");
+    QString Lian1 = WindowCopyLabels.Lian1;
+    QString Lian2 = WindowCopyLabels.Lian2;
+    QString Lian3 = WindowCopyLabels.Lian3;
     double PrintOffsetX = 0.0;
     double PrintOffsetY = 0.0;
 };
 
-MultiPartPrintSettings ReadMultiPartPrintSettings();
+MultiPartPrintSettings ReadMultiPartPrintSettings(const CopyLabels &defaultLabels = WindowCopyLabels);
 // Every value is written, even when an earlier one failed; false when any write failed.
 bool WriteMultiPartPrintSettings(const MultiPartPrintSettings &settings);
 
 // A stored offset: decimal text in millimetres with a point; 0 when absent or not a number.
-double ReadPrintOffset(const QString &key);
+double ReadPrintOffset(const Setting<QString> &setting);
 // The text an offset is stored as: rounded to a tenth of a millimetre, "0", "-2.5", "1.5".
 QString PrintOffsetText(double millimetres);

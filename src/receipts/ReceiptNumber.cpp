@@ -4,7 +4,6 @@
 #include "dataaccess/ADOHelper.h"
 
 namespace {
-const QString Section = QStringLiteral("Main");
 
 bool IsDigits(const QString &text)
 {
@@ -33,9 +32,9 @@ bool ParseSwitch(const QString &text)
 ReceiptNumberSettings ReadReceiptNumberSettings()
 {
     ReceiptNumberSettings settings;
-    settings.PreCustom = IniReadString(Section, QStringLiteral("ReceiptNOPreCustom"), QString(), ConfigFile).trimmed();
-    settings.PreDate = ParseSwitch(IniReadString(Section, QStringLiteral("ReceiptNOPreDate"), QString(), ConfigFile));
-    const QString beginNum = IniReadString(Section, QStringLiteral("ReceiptNOBeginNum"), QString(), ConfigFile).trimmed();
+    settings.PreCustom = ReadSetting(Settings::ReceiptNOPreCustom).trimmed();
+    settings.PreDate = ParseSwitch(ReadSetting(Settings::ReceiptNOPreDate));
+    const QString beginNum = ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
     if (IsDigits(beginNum))
         settings.BeginNum = beginNum;
     return settings;
@@ -43,10 +42,9 @@ ReceiptNumberSettings ReadReceiptNumberSettings()
 
 bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings)
 {
-    const bool custom = IniWriteString(Section, QStringLiteral("ReceiptNOPreCustom"), settings.PreCustom.trimmed(), ConfigFile);
-    const bool date = IniWriteString(Section, QStringLiteral("ReceiptNOPreDate"),
-                                     settings.PreDate ? QStringLiteral("-1") : QStringLiteral("0"), ConfigFile);
-    const bool begin = IniWriteString(Section, QStringLiteral("ReceiptNOBeginNum"), settings.BeginNum.trimmed(), ConfigFile);
+    const bool custom = WriteSetting(Settings::ReceiptNOPreCustom, settings.PreCustom.trimmed());
+    const bool date = WriteSetting(Settings::ReceiptNOPreDate, settings.PreDate ? QStringLiteral("-1") : QStringLiteral("0"));
+    const bool begin = WriteSetting(Settings::ReceiptNOBeginNum, settings.BeginNum.trimmed());
     return custom && date && begin;
 }
 
@@ -82,7 +80,7 @@ QString NextRunningNumber(const QString &digits)
 bool AdvanceReceiptNumber()
 {
     const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-    IniWriteString(Section, QStringLiteral("ReceiptNOBeginNum"), NextRunningNumber(settings.BeginNum), ConfigFile);
+    WriteSetting(Settings::ReceiptNOBeginNum, NextRunningNumber(settings.BeginNum));
     return true;
 }
 

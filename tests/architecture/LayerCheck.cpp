@@ -135,3 +135,77 @@ QString LayerReport::Describe() const
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+namespace {
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Line comments and block comments blanked out; string literals kept.
+QString WithoutComments(const QString &text)
+{
+    QString code;
+    code.reserve(text.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inString) {
+            code.append(c);
+            if (c == QLatin1Char('\\') && i + 1 < text.size())
+                code.append(text.at(++i));
+            else if (c == QLatin1Char('"'))
+                inString = false;
+        } else if (c == QLatin1Char('"')) {
+            inString = true;
+            code.append(c);
+        } else if (text.mid(i, 2) == QLatin1String("//")) {
+            while (i < text.size() && text.at(i) != QLatin1Char('\n'))
+                ++i;
+            code.append(QLatin1Char('\n'));
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? text.size() : end + 1;
+        } else {
+            code.append(c);
+        }
+    }
+    return code;
+}
+
+} // namespace
+
+QStringList SettingNamesOutsideModule(const QString &sourceRoot)
+{
+    const QString module = QStringLiteral("common/Settings.h");
+    // Every literal of a declaration line names a section or a key, except the defaults:
+    // the declarations put the section and key first.
+    static const QRegularExpression declaration(
+        QStringLiteral(R"re(Setting<[^>]+>\s+\w+\{\s*\w+,\s*QStringLiteral\("([^"]+)"\))re"));
+    static const QRegularExpression section(QStringLiteral(R"re(QString\s+\w*Section\s*=\s*QStringLiteral\("([^"]+)"\))re"));
+    QSet<QString> names;
+    const QString declarations = ReadText(sourceRoot + QLatin1Char('/') + module);
+    for (auto it = declaration.globalMatch(declarations); it.hasNext();)
+        names.insert(it.next().captured(1));
+    for (auto it = section.globalMatch(declarations); it.hasNext();)
+        names.insert(it.next().captured(1));
+
+    QStringList found;
+    const QDir root(sourceRoot);
+    QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = root.relativeFilePath(files.next());
+        if (relative == module)
+            continue;
+        const QString code = WithoutComments(ReadText(files.filePath()));
+        for (const QString &name : names) {
+            if (code.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+                found.append(relative + QStringLiteral(": \"") + name + QLatin1Char('"'));
+        }
+    }
+    found.sort();
+    return found;
+}

@@ -30,3 +30,8 @@ LayerReport CheckLayers(const QString &sourceRoot, const QSet<QString> &widgetHe
 // The file names in the include folders of the widget modules (QtWidgets, QtPrintSupport,
 // QtCharts), as installed.
 QSet<QString> InstalledWidgetHeaders(const QStringList &moduleIncludeDirs);
+
+// Section and key names declared in the settings module (common/Settings.h) that appear
+// as a string literal anywhere else in src/, as "receipts/Store.cpp: \"CheckInTime\"".
+// Comments are not looked at.
+QStringList SettingNamesOutsideModule(const QString &sourceRoot);

@@ -34,6 +34,33 @@ private slots:
         QVERIFY(report.Edges.value(QStringLiteral("receipts")).contains(QStringLiteral("dataaccess")));
     }
 
+    // Config.ini's sections and keys are named in the settings module alone, so a key is
+    // renamed, or its default changed, in one place.
+    void settingsNamedOnce()
+    {
+        const QStringList outside = SettingNamesOutsideModule(QStringLiteral(PIAOFANG_SOURCE_DIR "/src"));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+    }
+
+    void settingNamesAreFound()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        Write(root, QStringLiteral("common/Settings.h"),
+              "inline const QString MainSection = QStringLiteral(\"Main\");\n"
+              "inline const Setting<bool> AddDeposit{MainSection, QStringLiteral(\"AddDeposit\"), true};\n"
+              "inline const Setting<QString> Lian1{MainSection, QStringLiteral(\"Lian1\"), QStringLiteral(\"x\")};\n");
+        Write(root, QStringLiteral("receipts/Editor.cpp"),
+              "// \"AddDeposit\" in a comment is fine\n"
+              "/* so is \"Lian1\" */ auto text = QStringLiteral(\"x\");\n");
+        QCOMPARE(SettingNamesOutsideModule(root), QStringList());
+        Write(root, QStringLiteral("receipts/Editor.cpp"),
+              "IniWriteBool(QStringLiteral(\"Main\"), QStringLiteral(\"AddDeposit\"), on, ConfigFile);\n");
+        QCOMPARE(SettingNamesOutsideModule(root),
+                 QStringList({QStringLiteral("receipts/Editor.cpp: \"AddDeposit\""),
+                              QStringLiteral("receipts/Editor.cpp: \"Main\"")}));
+    }
+
     void checkFindsFaults_data()
     {
         QTest::addColumn<QByteArray>("file");

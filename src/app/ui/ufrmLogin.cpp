@@ -23,8 +23,6 @@
 #include <optional>
 
 namespace {
-const QString LastLoginKey = QStringLiteral("LastLogin");
-const QString MainSection = QStringLiteral("Main");
 
 // The look of the login panel only; everything else follows the program's skin.
 const QString PanelStyle = QStringLiteral(R"(
@@ -186,7 +184,7 @@ void BindUserCombo(QComboBox *combo)
 {
     combo->clear();
     combo->addItems(ValidUserNames());
-    combo->setEditText(IniReadString(MainSection, LastLoginKey, QStringLiteral("admin"), ConfigFile));
+    combo->setEditText(ReadSetting(Settings::LastLogin));
 }
 
 void TfrmLogin::actLoginExecute()
@@ -202,7 +200,7 @@ void TfrmLogin::actLoginExecute()
         SetCurrentUser({user->UserName, user->RealName, user->Power});
         accept();
         // As typed, so the next start proposes the name the way this operator writes it.
-        IniWriteString(MainSection, LastLoginKey, cbUserName->currentText(), ConfigFile);
+        WriteSetting(Settings::LastLogin, cbUserName->currentText());
         return;
     }
 

@@ -60,8 +60,6 @@
 
 namespace {
 
-const QString MainSection = QStringLiteral("Main");
-const QString DefaultLanguage = QStringLiteral("简体中文");
 const char *const TagProperty = "Tag";
 const QString WindowFontFamily = QStringLiteral("Noto Sans CJK SC");
 const QSize DesignClientSize(982, 641);
@@ -345,15 +343,14 @@ void TfrmMain::PlaceAtDesignSize()
 
 void TfrmMain::FormCreate()
 {
-    ApplySkin(IniReadBool(MainSection, QStringLiteral("ActiveSkin"), true, ConfigFile));
+    ApplySkin(ReadSetting(Settings::ActiveSkin));
     mniSkin->setChecked(IsSkinActive());
-    SetCurrentLanguageName(
-        IniReadString(MainSection, QStringLiteral("CurrentLanguage"), DefaultLanguage, ConfigFile));
+    LoadCurrentLanguageName();
     BuildLanguageMenu();
     SetupGrids();
     setWindowTitle(ProductTitleText);
     PlaceAtDesignSize();
-    if (IniReadInteger(MainSection, QStringLiteral("WindowState"), 0, ConfigFile) != 0)
+    if (ReadSetting(Settings::WindowState) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
     const QDate today = QDate::currentDate();
     Editor->edtCheckInDate->setDate(today);
@@ -390,15 +387,15 @@ void TfrmMain::FormShow()
         const QSignalBlocker filterBlocker(cbbListFilter);
         const QSignalBlocker templateBlocker(cbbTemplate);
         cbbListFilter->setCurrentIndex(
-            IniReadInteger(MainSection, QStringLiteral("ReceiptListFilter"), 0, ConfigFile));
+            ReadSetting(Settings::ReceiptListFilter));
         cbbTemplate->setCurrentIndex(
-            IniReadInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), 0, ConfigFile));
+            ReadSetting(Settings::ReceiptTemplateIndex));
     }
-    Editor->SetCheckInClock(IniReadBool(MainSection, QStringLiteral("CheckInTime"), true, ConfigFile));
+    Editor->SetCheckInClock(ReadSetting(Settings::CheckInTime));
     Editor->SetCheckInAndOutToNow();
     LoadReceiptList();
     LoadBackupFolder();
-    Editor->SetAddDeposit(IniReadBool(MainSection, QStringLiteral("AddDeposit"), true, ConfigFile));
+    Editor->SetAddDeposit(ReadSetting(Settings::AddDeposit));
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -432,8 +429,7 @@ void TfrmMain::FormResize()
     const Qt::WindowStates state = windowState();
     if (state & (Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    IniWriteInteger(MainSection, QStringLiteral("WindowState"), (state & Qt::WindowMaximized) ? 1 : 0,
-                    ConfigFile);
+    WriteSetting(Settings::WindowState, (state & Qt::WindowMaximized) ? 1 : 0);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -504,7 +500,7 @@ void TfrmMain::LanguageMenuClick(QAction *item)
     SetCurrentLanguageName(name);
     for (QAction *language : mniLanguage->actions())
         language->setChecked(language == item);
-    IniWriteString(MainSection, QStringLiteral("CurrentLanguage"), name, ConfigFile);
+    WriteSetting(Settings::CurrentLanguage, name);
     CurrentMessagePresenter().Show(MessageKind::Report, ProgramTitle,
                                    QStringLiteral("设置成功，重启软件后生效！"));
 }
@@ -513,7 +509,7 @@ void TfrmMain::mniSkinClick()
 {
     ApplySkin(!IsSkinActive());
     mniSkin->setChecked(IsSkinActive());
-    IniWriteBool(MainSection, QStringLiteral("ActiveSkin"), IsSkinActive(), ConfigFile);
+    WriteSetting(Settings::ActiveSkin, IsSkinActive());
 }
 
 void TfrmMain::CreateDesktopShortcut()

@@ -30,7 +30,6 @@
 #include <QTableView>
 
 namespace {
-const QString MainSection = QStringLiteral("Main");
 
 // Column numbers of the history list.
 enum HistoryColumn {
@@ -76,12 +75,12 @@ void TfrmMain::LoadReceiptList()
 void TfrmMain::cbbListFilterChange()
 {
     LoadReceiptList();
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptListFilter"), cbbListFilter->currentIndex(), ConfigFile);
+    WriteSetting(Settings::ReceiptListFilter, cbbListFilter->currentIndex());
 }
 
 void TfrmMain::cbbTemplateChange()
 {
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), cbbTemplate->currentIndex(), ConfigFile);
+    WriteSetting(Settings::ReceiptTemplateIndex, cbbTemplate->currentIndex());
 }
 
 std::optional<TReceiptMain> TfrmMain::GatherReceipt()

@@ -38,7 +38,6 @@
 
 namespace {
 
-const QString MainSection = QStringLiteral("Main");
 const int FieldHeight = 28;
 // Narrower than the address column is laid out, so a desk at its design size shows every
 // guest column without scrolling.
@@ -486,7 +485,7 @@ void ReceiptEditor::chkCheckInTimeClick()
         tmrCheckInDate->start();
     else
         tmrCheckInDate->stop();
-    IniWriteBool(MainSection, QStringLiteral("CheckInTime"), on, ConfigFile);
+    WriteSetting(Settings::CheckInTime, on);
 }
 
 void ReceiptEditor::tmrCheckInDateTimer()
@@ -498,7 +497,7 @@ void ReceiptEditor::tmrCheckInDateTimer()
 
 void ReceiptEditor::chkAddDepositMouseUp()
 {
-    IniWriteBool(MainSection, QStringLiteral("AddDeposit"), chkAddDeposit->isChecked(), ConfigFile);
+    WriteSetting(Settings::AddDeposit, chkAddDeposit->isChecked());
 }
 
 void ReceiptEditor::SetCheckInClock(bool on)

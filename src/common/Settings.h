@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// Every key of Config.ini, declared once with its section, type and default. Readers and
+// writers go through ReadSetting and WriteSetting (core/IniHelper.h); no other file names
+// a section or a key.
+template<class T>
+struct Setting
+{
+    QString Section;
+    QString Key;
+    T Default;
+};
+
+namespace Settings {
+
+inline const QString MainSection = QStringLiteral("Main");
+
+// The desk
+inline const Setting<QString> LastLogin{MainSection, QStringLiteral("LastLogin"), QStringLiteral("admin")};
+inline const Setting<QString> CurrentLanguage{MainSection, QStringLiteral("CurrentLanguage"),
+                                              QStringLiteral("简体中文")};
+inline const Setting<bool> ActiveSkin{MainSection, QStringLiteral("ActiveSkin"), true};
+inline const Setting<int> WindowState{MainSection, QStringLiteral("WindowState"), 0}; // 1: maximised
+inline const Setting<int> ReceiptListFilter{MainSection, QStringLiteral("ReceiptListFilter"), 0};
+inline const Setting<int> ReceiptTemplateIndex{MainSection, QStringLiteral("ReceiptTemplateIndex"), 0};
+inline const Setting<bool> CheckInTime{MainSection, QStringLiteral("CheckInTime"), true};
+inline const Setting<bool> AddDeposit{MainSection, QStringLiteral("AddDeposit"), true};
+
+// Receipt numbers: prefix, the date switch ("-1" on, "0" off) and the running number.
+inline const Setting<QString> ReceiptNOPreCustom{MainSection, QStringLiteral("ReceiptNOPreCustom"), QString()};
+inline const Setting<QString> ReceiptNOPreDate{MainSection, QStringLiteral("ReceiptNOPreDate"), QString()};
+inline const Setting<QString> ReceiptNOBeginNum{MainSection, QStringLiteral("ReceiptNOBeginNum"), QString()};
+
+// Copies of a printed receipt. The copy labels have no single default: the settings
+// window and printing pass their own (see the print settings).
+inline const Setting<bool> OnePaperOneLian{MainSection, QStringLiteral("isOnePaperOneLian"), true};
+inline const Setting<QString> PrintCopies{MainSection, QStringLiteral("PrintCopies"), QStringLiteral("1")};
+inline const Setting<bool> Lian2Enabled{MainSection, QStringLiteral("isLian2"), false};
+inline const Setting<bool> Lian3Enabled{MainSection, QStringLiteral("isLian3"), false};
+inline const Setting<QString> Lian1{MainSection, QStringLiteral("Lian1"), QString()};
+inline const Setting<QString> Lian2{MainSection, QStringLiteral("Lian2"), QString()};
+inline const Setting<QString> Lian3{MainSection, QStringLiteral("Lian3"), QString()};
+// Millimetres the whole print moves right (X) and down (Y), so the figures land in the
+// boxes of pre-printed paper whatever the printer's feed does; negative moves left or up.
+inline const Setting<QString> PrintOffsetX{MainSection, QStringLiteral("PrintOffsetX"), QStringLiteral("0")};
+inline const Setting<QString> PrintOffsetY{MainSection, QStringLiteral("PrintOffsetY"), QStringLiteral("0")};
+
+// Where backups go.
+inline const Setting<QString> DatabaseBackupPath{MainSection, QStringLiteral("DatabaseBackupPath"),
+                                                 QStringLiteral("D:\\竹砾票坊（备份目录）")};
+
+} // namespace Settings
