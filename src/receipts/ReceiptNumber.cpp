@@ -1,21 +1,11 @@
 #include "ReceiptNumber.h"
 
+#include "common/RecordId.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 
 namespace {
 const QString Section = QStringLiteral("Main");
-
-bool IsDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 // The stored switch is "-1" or "0"; any other whole number counts as its truth value and
 // the words True/False as themselves. Anything else means off.
@@ -36,7 +26,7 @@ ReceiptNumberSettings ReadReceiptNumberSettings()
     settings.PreCustom = IniReadString(Section, QStringLiteral("ReceiptNOPreCustom"), QString(), ConfigFile).trimmed();
     settings.PreDate = ParseSwitch(IniReadString(Section, QStringLiteral("ReceiptNOPreDate"), QString(), ConfigFile));
     const QString beginNum = IniReadString(Section, QStringLiteral("ReceiptNOBeginNum"), QString(), ConfigFile).trimmed();
-    if (IsDigits(beginNum))
+    if (IsDigitsOnly(beginNum))
         settings.BeginNum = beginNum;
     return settings;
 }
@@ -64,7 +54,7 @@ QString BuildReceiptNumber(const QDate &today)
 QString NextRunningNumber(const QString &digits)
 {
     // An unusable stored number counts as "0000001", as everywhere else.
-    if (!IsDigits(digits))
+    if (!IsDigitsOnly(digits))
         return QStringLiteral("0000002");
     QString next = digits;
     qsizetype i = next.size() - 1;
