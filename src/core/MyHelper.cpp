@@ -1,24 +1,10 @@
 #include "MyHelper.h"
 
+#include "common/RecordId.h"
 #include "dataaccess/ADOHelper.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
-
-namespace {
-
-bool IsDigits(const QString &id)
-{
-    if (id.isEmpty())
-        return false;
-    for (const QChar c : id) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<QList<NameRow>> LoadNameRows(const QString &table)
 {
@@ -47,7 +33,7 @@ bool InsertNameRecord(const QString &table, const QString &value)
 
 bool UpdateNameRecord(const QString &table, const QString &id, const QString &value)
 {
-    if (!IsDigits(id))
+    if (!IsRecordId(id))
         return false;
     return ExecUpdate(SqlLines({QStringLiteral(" update ") + table, QStringLiteral(" set   Name=") + value,
                                 QStringLiteral(" where ID  =") + id}));
@@ -55,7 +41,7 @@ bool UpdateNameRecord(const QString &table, const QString &id, const QString &va
 
 bool DeleteNameRecord(const QString &table, const QString &id)
 {
-    if (!IsDigits(id))
+    if (!IsRecordId(id))
         return false;
     return ExecDelete(
         SqlLines({QStringLiteral(" delete from ") + table, QStringLiteral(" where ID =") + id}));

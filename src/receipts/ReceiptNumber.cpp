@@ -1,20 +1,10 @@
 #include "ReceiptNumber.h"
 
+#include "common/RecordId.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 
 namespace {
-
-bool IsDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 // The stored switch is "-1" or "0"; any other whole number counts as its truth value and
 // the words True/False as themselves. Anything else means off.
@@ -35,7 +25,7 @@ ReceiptNumberSettings ReadReceiptNumberSettings()
     settings.PreCustom = ReadSetting(Settings::ReceiptNOPreCustom).trimmed();
     settings.PreDate = ParseSwitch(ReadSetting(Settings::ReceiptNOPreDate));
     const QString beginNum = ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
-    if (IsDigits(beginNum))
+    if (IsDigitsOnly(beginNum))
         settings.BeginNum = beginNum;
     return settings;
 }
@@ -62,7 +52,7 @@ QString BuildReceiptNumber(const QDate &today)
 QString NextRunningNumber(const QString &digits)
 {
     // An unusable stored number counts as "0000001", as everywhere else.
-    if (!IsDigits(digits))
+    if (!IsDigitsOnly(digits))
         return QStringLiteral("0000002");
     QString next = digits;
     qsizetype i = next.size() - 1;

@@ -1,6 +1,7 @@
 #include "ListGridHelper.h"
 
 #include "core/StringGridModel.h"
+#include "core/ui/ControlBuilder.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
@@ -164,8 +165,7 @@ bool PressDefaultButton(QWidget *window, QKeyEvent *event, QPushButton *defaultB
 
 QPushButton *NewListButton(const QString &text, ListButton icon, const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(ListButtonIcon(icon), text, parent);
-    button->setObjectName(QLatin1String(name));
+    auto *button = Named(new QPushButton(ListButtonIcon(icon), text, parent), name);
     button->setFixedSize(90, 30);
     button->setIconSize(QSize(16, 16));
     return button;

@@ -2,6 +2,7 @@
 
 #include "core/StatusLine.h"
 #include "core/StringGridModel.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/ui/ListGridHelper.h"
@@ -15,17 +16,6 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TfrmBaseForm::TfrmBaseForm(QWidget *parent)
     : QWidget(parent, Qt::Window)

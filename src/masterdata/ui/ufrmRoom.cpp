@@ -1,11 +1,12 @@
 #include "ufrmRoom.h"
 
 #include "common/MessageBoxes.h"
+#include "core/NumberInput.h"
 #include "core/StringGridModel.h"
-#include "masterdata/ui/ListGridHelper.h"
+#include "core/ui/ControlBuilder.h"
 #include "masterdata/RoomHelper.h"
 #include "masterdata/SelectedRecords.h"
-#include "core/NumberInput.h"
+#include "masterdata/ui/ListGridHelper.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,8 +22,7 @@ enum RoomColumn { ColumnNumber, ColumnId, ColumnRoomNo, ColumnPrice, ColumnDepos
 
 QLineEdit *NewAmountEdit(const char *name, QWidget *parent)
 {
-    auto *edit = new QLineEdit(QStringLiteral("0"), parent);
-    edit->setObjectName(QLatin1String(name));
+    auto *edit = Named(new QLineEdit(QStringLiteral("0"), parent), name);
     edit->setFixedSize(80, 26);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = edit->font();
@@ -33,8 +33,7 @@ QLineEdit *NewAmountEdit(const char *name, QWidget *parent)
 
 QLabel *NewFieldLabel(const QString &text, const char *name, const QLabel *like, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = Named(new QLabel(text, parent), name);
     label->setFont(like->font());
     label->setStyleSheet(like->styleSheet());
     return label;

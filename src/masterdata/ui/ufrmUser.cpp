@@ -1,14 +1,15 @@
 #include "ufrmUser.h"
 
-#include "core/ui/ComboBoxHelper.h"
 #include "common/MessageBoxes.h"
 #include "core/StatusLine.h"
 #include "core/StringGridModel.h"
+#include "core/ui/ComboBoxHelper.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ui/ListGridHelper.h"
 #include "masterdata/LoginHelper.h"
+#include "masterdata/ui/ListGridHelper.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,13 +42,6 @@ const QString HelpText = QStringLiteral("用户帐号管理提示:\n\n"
                                         "     可以管理除 admin 外的用户帐号\n\n"
                                         "3、普通用户\n"
                                         "     只能管理自己的帐号");
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel *NewFieldLabel(const QString &text, const char *name, QWidget *parent)
 {

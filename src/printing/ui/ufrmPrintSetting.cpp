@@ -2,11 +2,12 @@
 
 #include "common/AppPaths.h"
 #include "core/StatusLine.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
-#include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
-#include "printing/ui/PicturePreview.h"
+#include "localisation/ui/FormTranslator.h"
 #include "printing/PrintSettings.h"
+#include "printing/ui/PicturePreview.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -30,13 +31,6 @@
 namespace {
 
 const QString IdleCaption = QStringLiteral("打印设置");
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The stub label is always printed; the box shows that and cannot be unchecked.
 class RequiredCheckBox : public QCheckBox

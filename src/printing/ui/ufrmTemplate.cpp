@@ -1,6 +1,7 @@
 #include "ufrmTemplate.h"
 
 #include "core/StringGridModel.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/ui/FormTranslator.h"
 #include "report/TemplateList.h"
@@ -17,13 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 constexpr int NumberColumnWidth = 60;
 constexpr int NameColumnSpare = 30;

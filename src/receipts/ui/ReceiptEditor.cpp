@@ -4,6 +4,7 @@
 #include "core/IniHelper.h"
 #include "core/NumberInput.h"
 #include "core/StringGridModel.h"
+#include "core/ui/ControlBuilder.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ChineseCapital.h"
@@ -59,13 +60,6 @@ protected:
             OnMouseUp();
     }
 };
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QFont FieldFont(const QFont &base, bool bold)
 {

@@ -1,6 +1,7 @@
 #include "ufrmReceiptNO.h"
 
 #include "core/StatusLine.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/ui/FormTranslator.h"
 #include "receipts/ReceiptNumber.h"
@@ -14,18 +15,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-} // namespace
-
 TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmReceiptNO"));
     setWindowTitle(QStringLiteral("收据编号"));
@@ -40,7 +33,8 @@ TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     lbl2 = Named(new QLabel(QStringLiteral("自定义起始数"), this), "lbl2");
     edtBeginNum = Named(new QLineEdit(QStringLiteral("0000001"), this), "edtBeginNum");
     // Digits only: a running number with anything else in it could not be advanced.
-    edtBeginNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtBeginNum));
+    edtBeginNum->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtBeginNum));
     lbl3 = Named(new QLabel(QStringLiteral("最终编号预览"), this), "lbl3");
     lblPreview = Named(new QLabel(QStringLiteral("A0000001"), this), "lblPreview");
     QFont previewFont = lblPreview->font();
@@ -79,7 +73,8 @@ TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     layout->addStretch(1);
     layout->addLayout(bottom);
 
-    tmrAutoHideMsg = new StatusLine(QStringLiteral("提示:"), [this](const QString &text) { lblMsg->setText(text); }, this);
+    tmrAutoHideMsg = new StatusLine(
+        QStringLiteral("提示:"), [this](const QString &text) { lblMsg->setText(text); }, this);
 
     connect(chkPreCustom, &QCheckBox::clicked, this, &TfrmReceiptNO::UpdatePreview);
     connect(chkPreDate, &QCheckBox::clicked, this, &TfrmReceiptNO::UpdatePreview);
@@ -128,5 +123,6 @@ void TfrmReceiptNO::btnSaveClick()
     settings.BeginNum = edtBeginNum->text().trimmed();
     const bool saved = WriteReceiptNumberSettings(settings);
     Q_EMIT NumberSettingsSaved();
-    tmrAutoHideMsg->ShowMessage(saved ? QStringLiteral("提示: 保存成功！") : QStringLiteral("提示: 保存失败！"), false);
+    tmrAutoHideMsg->ShowMessage(
+        saved ? QStringLiteral("提示: 保存成功！") : QStringLiteral("提示: 保存失败！"), false);
 }

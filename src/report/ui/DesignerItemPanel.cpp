@@ -1,6 +1,7 @@
 #include "DesignerItemPanel.h"
 
 #include "common/MessageBoxes.h"
+#include "core/ui/ControlBuilder.h"
 #include "report/DesignerDocument.h"
 #include "report/ui/DesignerScene.h"
 #include "report/ui/DesignerWidgets.h"
@@ -24,13 +25,6 @@
 
 namespace {
 constexpr double MostMillimetres = 10000;
-
-template<typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 bool IsText(const ReportItem &item)
 {

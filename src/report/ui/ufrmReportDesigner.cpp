@@ -1,10 +1,11 @@
 #include "ufrmReportDesigner.h"
 
-#include "core/ui/FileDialogs.h"
 #include "common/MessageBoxes.h"
+#include "core/ui/ControlBuilder.h"
+#include "core/ui/FileDialogs.h"
 #include "localisation/ui/FormTranslator.h"
-#include "report/TemplateList.h"
 #include "report/DesignerDocument.h"
+#include "report/TemplateList.h"
 #include "report/ui/DesignerFieldList.h"
 #include "report/ui/DesignerIcons.h"
 #include "report/ui/DesignerItemPanel.h"
@@ -131,8 +132,7 @@ TfrmReportDesigner::~TfrmReportDesigner()
 
 QAction *TfrmReportDesigner::Action(const char *name, const QString &text, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(text, this);
-    action->setObjectName(QLatin1String(name));
+    auto *action = Named(new QAction(text, this), name);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     addAction(action);
