@@ -5,11 +5,7 @@
 ChangeItemsCommand::ChangeItemsCommand(DesignerDocument *document, const QString &text,
                                        const QList<ItemState> &before, const QList<ItemState> &after,
                                        int mergeId)
-    : QUndoCommand(text)
-    , FDocument(document)
-    , FBefore(before)
-    , FAfter(after)
-    , FMergeId(mergeId)
+    : ChangeValueCommand(document, text, before, after, mergeId)
 {}
 
 QStringList ChangeItemsCommand::Names(const QList<ItemState> &states)
@@ -20,27 +16,15 @@ QStringList ChangeItemsCommand::Names(const QList<ItemState> &states)
     return names;
 }
 
-void ChangeItemsCommand::undo()
+void ChangeItemsCommand::Apply(ReportTemplate &report, const QList<ItemState> &from,
+                               const QList<ItemState> &to) const
 {
-    ApplyStates(FDocument->MutableTemplate(), Names(FAfter), FBefore);
-    FDocument->NotifyChanged(Names(FBefore));
+    ApplyStates(report, Names(from), to);
 }
 
-void ChangeItemsCommand::redo()
+bool ChangeItemsCommand::Continues(const QList<ItemState> &nextBefore) const
 {
-    ApplyStates(FDocument->MutableTemplate(), Names(FBefore), FAfter);
-    FDocument->NotifyChanged(Names(FAfter));
-}
-
-bool ChangeItemsCommand::mergeWith(const QUndoCommand *other)
-{
-    const auto *next = static_cast<const ChangeItemsCommand *>(other);
-    if (next->FMergeId != FMergeId || Names(next->FBefore) != Names(FAfter))
-        return false;
-    FAfter = next->FAfter;
-    // Nudged there and back again: no step at all.
-    setObsolete(FAfter == FBefore);
-    return true;
+    return Names(nextBefore) == Names(After());
 }
 
 ItemsPresenceCommand::ItemsPresenceCommand(DesignerDocument *document, const QString &text, Action action,
@@ -85,62 +69,32 @@ void ItemsPresenceCommand::redo()
 }
 
 BandHeightCommand::BandHeightCommand(DesignerDocument *document, BandKind kind, int before, int after)
-    : QUndoCommand(QStringLiteral("改变区域高度"))
-    , FDocument(document)
+    : ChangeValueCommand(document, QStringLiteral("改变区域高度"), before, after)
     , FKind(kind)
-    , FBefore(before)
-    , FAfter(after)
 {}
 
-void BandHeightCommand::undo()
+void BandHeightCommand::Apply(ReportTemplate &report, const int &, const int &to) const
 {
-    FDocument->MutableTemplate().SetBandHeight(FKind, FBefore);
-    FDocument->NotifyChanged();
-}
-
-void BandHeightCommand::redo()
-{
-    FDocument->MutableTemplate().SetBandHeight(FKind, FAfter);
-    FDocument->NotifyChanged();
+    report.SetBandHeight(FKind, to);
 }
 
 RowsPerPageCommand::RowsPerPageCommand(DesignerDocument *document, int before, int after)
-    : QUndoCommand(QStringLiteral("改变每页行数"))
-    , FDocument(document)
-    , FBefore(before)
-    , FAfter(after)
+    : ChangeValueCommand(document, QStringLiteral("改变每页行数"), before, after)
 {}
 
-void RowsPerPageCommand::undo()
+void RowsPerPageCommand::Apply(ReportTemplate &report, const int &, const int &to) const
 {
-    FDocument->MutableTemplate().SetRowsPerPage(FBefore);
-    FDocument->NotifyChanged();
-}
-
-void RowsPerPageCommand::redo()
-{
-    FDocument->MutableTemplate().SetRowsPerPage(FAfter);
-    FDocument->NotifyChanged();
+    report.SetRowsPerPage(to);
 }
 
 PageSetupCommand::PageSetupCommand(DesignerDocument *document, const PageSetup &before,
                                    const PageSetup &after)
-    : QUndoCommand(QStringLiteral("页面设置"))
-    , FDocument(document)
-    , FBefore(before)
-    , FAfter(after)
+    : ChangeValueCommand(document, QStringLiteral("页面设置"), before, after)
 {}
 
-void PageSetupCommand::undo()
+void PageSetupCommand::Apply(ReportTemplate &report, const PageSetup &, const PageSetup &to) const
 {
-    FDocument->MutableTemplate().SetPage(FBefore);
-    FDocument->NotifyChanged();
-}
-
-void PageSetupCommand::redo()
-{
-    FDocument->MutableTemplate().SetPage(FAfter);
-    FDocument->NotifyChanged();
+    report.SetPage(to);
 }
 
 BandPresenceCommand::BandPresenceCommand(DesignerDocument *document, const QString &text, Action action,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ChangeValueCommand.h"
 #include "report/DesignerDocument.h"
 
 #include <QUndoCommand>
@@ -12,24 +13,48 @@
 enum DesignerMergeId { NudgeMergeId = 1 };
 
 // Properties, place, band or drawing order of some items.
-class ChangeItemsCommand : public QUndoCommand
+class ChangeItemsCommand : public ChangeValueCommand<QList<ItemState>>
 {
 public:
     ChangeItemsCommand(DesignerDocument *document, const QString &text, const QList<ItemState> &before,
                        const QList<ItemState> &after, int mergeId = -1);
 
-    void undo() override;
-    void redo() override;
-    int id() const override { return FMergeId; }
-    bool mergeWith(const QUndoCommand *other) override;
+private:
+    void Apply(ReportTemplate &report, const QList<ItemState> &from,
+               const QList<ItemState> &to) const override;
+    QStringList Selection(const QList<ItemState> &states) const override { return Names(states); }
+    // The same items again, wherever they are now: a run of key presses on one selection.
+    bool Continues(const QList<ItemState> &nextBefore) const override;
+    static QStringList Names(const QList<ItemState> &states);
+};
+
+class BandHeightCommand : public ChangeValueCommand<int>
+{
+public:
+    BandHeightCommand(DesignerDocument *document, BandKind kind, int before, int after);
 
 private:
-    static QStringList Names(const QList<ItemState> &states);
+    void Apply(ReportTemplate &report, const int &from, const int &to) const override;
 
-    DesignerDocument *FDocument;
-    QList<ItemState> FBefore;
-    QList<ItemState> FAfter;
-    int FMergeId;
+    BandKind FKind;
+};
+
+class RowsPerPageCommand : public ChangeValueCommand<int>
+{
+public:
+    RowsPerPageCommand(DesignerDocument *document, int before, int after);
+
+private:
+    void Apply(ReportTemplate &report, const int &from, const int &to) const override;
+};
+
+class PageSetupCommand : public ChangeValueCommand<PageSetup>
+{
+public:
+    PageSetupCommand(DesignerDocument *document, const PageSetup &before, const PageSetup &after);
+
+private:
+    void Apply(ReportTemplate &report, const PageSetup &from, const PageSetup &to) const override;
 };
 
 // New items (insert, paste) or removed ones (delete); undo does the opposite.
@@ -50,49 +75,6 @@ private:
     DesignerDocument *FDocument;
     Action FAction;
     QList<ItemState> FItems;
-};
-
-class BandHeightCommand : public QUndoCommand
-{
-public:
-    BandHeightCommand(DesignerDocument *document, BandKind kind, int before, int after);
-
-    void undo() override;
-    void redo() override;
-
-private:
-    DesignerDocument *FDocument;
-    BandKind FKind;
-    int FBefore;
-    int FAfter;
-};
-
-class RowsPerPageCommand : public QUndoCommand
-{
-public:
-    RowsPerPageCommand(DesignerDocument *document, int before, int after);
-
-    void undo() override;
-    void redo() override;
-
-private:
-    DesignerDocument *FDocument;
-    int FBefore;
-    int FAfter;
-};
-
-class PageSetupCommand : public QUndoCommand
-{
-public:
-    PageSetupCommand(DesignerDocument *document, const PageSetup &before, const PageSetup &after);
-
-    void undo() override;
-    void redo() override;
-
-private:
-    DesignerDocument *FDocument;
-    PageSetup FBefore;
-    PageSetup FAfter;
 };
 
 // A band added to the template or removed from it with its items.

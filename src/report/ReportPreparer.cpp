@@ -1,11 +1,6 @@
 #include "ReportPreparer.h"
 
-#include "common/AppPaths.h"
 #include "report/TextFormatter.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 const QString ReceiptDataSet = QStringLiteral("d");
@@ -55,28 +50,11 @@ bool ReportPreparer::LoadPicture(const QString &itemName, const QString &fileNam
     const ReportItem *item = FTemplate.FindItem(itemName);
     if (!item || item->Kind != ItemKind::Picture)
         return false;
-    const QImage picture = CachedPicture(fileName);
+    const QImage picture = FPictureFiles.Picture(fileName);
     if (picture.isNull())
         return false;
     FPictures.insert(itemName.toCaseFolded(), picture);
     return true;
-}
-
-QImage ReportPreparer::CachedPicture(const QString &fileName) const
-{
-    if (fileName.trimmed().isEmpty())
-        return QImage();
-    const QString path = QDir::isAbsolutePath(fileName) ? fileName : AppPath(fileName);
-    if (const auto found = FPictureFiles.constFind(path); found != FPictureFiles.cend())
-        return found.value();
-    QImage picture;
-    if (QFileInfo(path).isFile()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
-    FPictureFiles.insert(path, picture);
-    return picture;
 }
 
 QImage ReportPreparer::Picture(const ReportItem &item, const TextFormatter &formatter) const
@@ -84,8 +62,8 @@ QImage ReportPreparer::Picture(const ReportItem &item, const TextFormatter &form
     if (const auto set = FPictures.constFind(item.Name.toCaseFolded()); set != FPictures.cend())
         return set.value();
     if (!item.Field.isEmpty())
-        return CachedPicture(TextFormatter::PlainText(formatter.Value(item.Field)));
-    return CachedPicture(item.File);
+        return FPictureFiles.Picture(TextFormatter::PlainText(formatter.Value(item.Field)));
+    return FPictureFiles.Picture(item.File);
 }
 
 QList<QList<ReportPreparer::Placement>> ReportPreparer::LayOut() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DataSet.h"
+#include "report/PictureFiles.h"
 #include "report/PreparedReport.h"
 #include "report/ReportTemplate.h"
 
@@ -66,11 +67,10 @@ private:
     };
     QList<QList<Placement>> LayOut() const;
     QImage Picture(const ReportItem &item, const TextFormatter &formatter) const;
-    QImage CachedPicture(const QString &fileName) const;
 
     ReportTemplate FTemplate;
     QList<DataSet> FDataSets;
     QHash<QString, QString> FTexts;   // case-folded item name -> text
     QHash<QString, QImage> FPictures; // case-folded item name -> picture
-    mutable QHash<QString, QImage> FPictureFiles;
+    mutable PictureFiles FPictureFiles;
 };

@@ -1,12 +1,13 @@
 // The template designer driven as the operator drives it: the list of fields, the keys,
 // the mouse on the page and the property panel, with the file on disk as the judge.
-#include "core/ui/FileDialogs.h"
-#include "core/IniHelper.h"
 #include "common/MessageBoxes.h"
-#include "localisation/ui/FormTranslator.h"
+#include "core/IniHelper.h"
+#include "core/ui/FileDialogs.h"
 #include "localisation/LanguageHelper.h"
-#include "report/ui/DesignerBandGraphic.h"
+#include "localisation/ui/FormTranslator.h"
 #include "report/DesignerDocument.h"
+#include "report/TemplateXml.h"
+#include "report/ui/DesignerBandGraphic.h"
 #include "report/ui/DesignerFieldList.h"
 #include "report/ui/DesignerItemGraphic.h"
 #include "report/ui/DesignerItemPanel.h"
@@ -15,7 +16,6 @@
 #include "report/ui/DesignerTextDialog.h"
 #include "report/ui/DesignerView.h"
 #include "report/ui/DesignerWidgets.h"
-#include "report/TemplateXml.h"
 #include "report/ui/ufrmReportDesigner.h"
 #include "support/TestSupport.h"
 
@@ -38,7 +38,11 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+
+using DesignerChange = std::function<void(TfrmReportDesigner &)>;
+Q_DECLARE_METATYPE(DesignerChange)
 
 namespace {
 using Answer = TfrmReportDesigner::UnsavedAnswer;
@@ -250,6 +254,51 @@ private Q_SLOTS:
         fixture.Redo();
         QCOMPARE(fixture.Item(name).X, inserted.X + 150);
         QCOMPARE(fixture.Item(name).Y, inserted.Y + 10);
+    }
+
+    void everyChangeIsOneNamedUndoStep_data()
+    {
+        QTest::addColumn<DesignerChange>("change");
+        QTest::addColumn<QStringList>("steps");
+        auto nudges = [](QList<Qt::Key> keys) {
+            return DesignerChange([keys](TfrmReportDesigner &designer) {
+                designer.Scene()->SelectNames({QStringLiteral("txtRemark")});
+                for (Qt::Key key : keys)
+                    QTest::keyClick(designer.gvPage, key, Qt::ControlModifier);
+            });
+        };
+        QTest::newRow("nudged on") << nudges({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+                                   << QStringList{QStringLiteral("移动")};
+        QTest::newRow("nudged there and back")
+            << nudges({Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down}) << QStringList();
+        QTest::newRow("band height") << DesignerChange([](TfrmReportDesigner &designer) {
+            designer.pnlPage->BandHeights[BandKind::Detail]->setValue(5.25);
+        }) << QStringList{QStringLiteral("改变区域高度")};
+        QTest::newRow("rows per page") << DesignerChange([](TfrmReportDesigner &designer) {
+            designer.pnlPage->edtRowsPerPage->setValue(6);
+        }) << QStringList{QStringLiteral("改变每页行数")};
+        QTest::newRow("margin") << DesignerChange([](TfrmReportDesigner &designer) {
+            designer.pnlPage->edtMarginLeft->setValue(9.5);
+        }) << QStringList{QStringLiteral("页面设置")};
+    }
+
+    void everyChangeIsOneNamedUndoStep()
+    {
+        QFETCH(DesignerChange, change);
+        QFETCH(QStringList, steps);
+        DesignerFixture fixture;
+        const ReportTemplate original = fixture.Model();
+        change(*fixture.Designer);
+        const QUndoStack *stack = fixture.Designer->Document()->UndoStack();
+        QStringList texts;
+        for (int index = 0; index < stack->count(); ++index)
+            texts.append(stack->text(index));
+        QCOMPARE(texts, steps);
+        QCOMPARE(fixture.Designer->isWindowModified(), !steps.isEmpty());
+        QCOMPARE(fixture.Model() == original, steps.isEmpty());
+        while (stack->canUndo())
+            fixture.Undo();
+        QCOMPARE(fixture.Model(), original);
     }
 
     void aFieldDroppedOnThePageLandsWhereItFalls()

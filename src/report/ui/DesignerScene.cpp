@@ -1,18 +1,14 @@
 #include "DesignerScene.h"
 
-#include "common/AppPaths.h"
-#include "report/ui/DesignerBandGraphic.h"
 #include "report/DesignerCommands.h"
 #include "report/DesignerDocument.h"
 #include "report/DesignerEdits.h"
+#include "report/ui/DesignerBandGraphic.h"
 #include "report/ui/DesignerFieldList.h"
 #include "report/ui/DesignerItemGraphic.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 
@@ -68,19 +64,7 @@ void DesignerScene::SetPixelSize(double hundredthsPerPixel)
 
 QImage DesignerScene::PictureOf(const ReportItem &item)
 {
-    if (item.Kind != ItemKind::Picture || item.File.trimmed().isEmpty())
-        return QImage();
-    const QString path = QDir::isAbsolutePath(item.File) ? item.File : AppPath(item.File);
-    if (const auto found = FPictures.constFind(path); found != FPictures.cend())
-        return found.value();
-    QImage picture;
-    if (QFileInfo(path).isFile()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
-    FPictures.insert(path, picture);
-    return picture;
+    return item.Kind == ItemKind::Picture ? FPictureFiles.Picture(item.File) : QImage();
 }
 
 QRectF DesignerScene::PaperRect() const

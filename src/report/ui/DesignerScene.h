@@ -2,6 +2,7 @@
 
 #include "localisation/LanguageHelper.h"
 #include "report/DesignerLayout.h"
+#include "report/PictureFiles.h"
 #include "report/ReportRenderer.h"
 
 #include <QGraphicsScene>
@@ -97,6 +98,6 @@ private:
     QMap<BandKind, DesignerBandGraphic *> FBands;
     QHash<QString, DesignerItemGraphic *> FItems; // case-folded name
     QStringList FSelectionOrder;
-    QHash<QString, QImage> FPictures; // file path -> picture, null when it cannot be read
+    PictureFiles FPictureFiles;
     bool FRebuilding = false;
 };
