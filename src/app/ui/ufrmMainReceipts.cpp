@@ -3,18 +3,17 @@
 // widgets and the store and says what happened.
 #include "ufrmMain.h"
 
-#include "core/ui/FileDialogs.h"
-#include "core/IniHelper.h"
 #include "common/MessageBoxes.h"
-#include "core/ui/SGridHelper.h"
+#include "core/IniHelper.h"
 #include "core/StringGridModel.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/SGridHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/ReceiptPrinting.h"
-#include "receipts/ReceiptCalculation.h"
-#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ReceiptStore.h"
+#include "receipts/ui/ReceiptEditor.h"
 #include "statistics/XlsxExport.h"
 
 #include <QCheckBox>
@@ -31,19 +30,6 @@
 
 namespace {
 const QString MainSection = QStringLiteral("Main");
-
-// Column numbers of the history list.
-enum HistoryColumn {
-    ReceiptNumberColumn = 1,
-    RoomColumn = 3,
-    CheckInColumn = 4,
-    CheckOutColumn = 5,
-    DepositColumn = 7,
-    PriceColumn = 9,
-    DaysColumn = 10,
-    PayeeColumn = 11,
-    RemarkColumn = 12
-};
 } // namespace
 
 void TfrmMain::ConnectReceiptHandlers()
@@ -136,31 +122,15 @@ void TfrmMain::sgHistoryDblClick(const QModelIndex &index)
     ClearReceiptFields();
     ClearGuestGrid();
     const int row = HistorySortProxy->mapToSource(index).row();
-    const QString number = HistoryModel->Cell(row, ReceiptNumberColumn);
-    if (number.isEmpty()) {
+    const ReceiptEditorValues values
+        = ListedReceiptValues(HistoryModel->Row(row), Editor->chkAddDeposit->isChecked());
+    if (values.ReceiptNO.isEmpty()) {
         Editor->btnEdit->setEnabled(false);
         return;
     }
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = HistoryModel->Cell(row, RoomColumn);
-    values.Deposit = HistoryModel->Cell(row, DepositColumn);
-    values.Price = HistoryModel->Cell(row, PriceColumn);
-    values.Days = HistoryModel->Cell(row, DaysColumn);
-    values.CheckInDate = HistoryModel->Cell(row, CheckInColumn).section(QLatin1Char(' '), 0, 0);
-    values.CheckInTime = HistoryModel->Cell(row, CheckInColumn).section(QLatin1Char(' '), 1, 1);
-    values.CheckOutDate = HistoryModel->Cell(row, CheckOutColumn).section(QLatin1Char(' '), 0, 0);
-    values.CheckOutTime = HistoryModel->Cell(row, CheckOutColumn).section(QLatin1Char(' '), 1, 1);
-    values.Payee = HistoryModel->Cell(row, PayeeColumn);
-    values.Remark = HistoryModel->Cell(row, RemarkColumn);
-    // The total as the deposit switch says now: price × nights, plus the deposit when added.
-    const ReceiptFigures figures = CalculateReceiptFigures(
-        {values.Price, values.Deposit, values.Days, Editor->chkAddDeposit->isChecked(), QDate()});
-    values.Total = figures.Total ? figures.TotalText : QStringLiteral("0.00");
-    values.TotalBig = figures.TotalCapital;
     Editor->SetValues(values);
-    Editor->SetEditedReceipt(number);
-    if (const std::optional<QList<TGuest>> guests = LoadReceiptGuests(number))
+    Editor->SetEditedReceipt(values.ReceiptNO);
+    if (const std::optional<QList<TGuest>> guests = LoadReceiptGuests(values.ReceiptNO))
         Editor->SetGuests(*guests);
     Editor->btnEdit->setEnabled(true);
 }
@@ -187,7 +157,7 @@ QString TfrmMain::SelectedReceiptNumber() const
     const QModelIndex current = sgHistory->currentIndex();
     if (!current.isValid())
         return QString();
-    return HistoryModel->Cell(HistorySortProxy->mapToSource(current).row(), ReceiptNumberColumn);
+    return HistoryModel->Cell(HistorySortProxy->mapToSource(current).row(), ReceiptListColumnReceiptNO);
 }
 
 void TfrmMain::mniDeleteSelectReceiptClick()
@@ -220,8 +190,7 @@ void TfrmMain::mniDeleteAllReceiptClick()
 
 void TfrmMain::btnExportExcelClick()
 {
-    const QString proposedName = QStringLiteral("收据(统计时间%1).xlsx")
-                                     .arg(QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+    const QString proposedName = ReceiptListExportFileName(QDate::currentDate());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = ChooseSaveFile(this, btnExportExcel->text(), QDir(folder).filePath(proposedName),
                                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
