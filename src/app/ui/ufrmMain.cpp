@@ -1,26 +1,18 @@
 #include "ufrmMain.h"
 
-#include "maintenance/BackupFolder.h"
 #include "app/ui/DeploymentLinks.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
 #include "app/ui/WindowRegistry.h"
 #include "app/ui/ufrmHelp.h"
 #include "common/AppPaths.h"
-#include "core/ui/ComboBoxHelper.h"
+#include "common/MessageBoxes.h"
 #include "core/DesktopShortcut.h"
 #include "core/IniHelper.h"
-#include "common/MessageBoxes.h"
-#include "core/ui/SGridHelper.h"
-#include "core/StringGridModel.h"
-#include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/ui/FormTranslator.h"
+#include "maintenance/BackupFolder.h"
 #include "masterdata/CurrentUser.h"
-#include "receipts/ui/DeskButton.h"
-#include "receipts/ui/GridLook.h"
-#include "receipts/ui/ReceiptEditor.h"
-#include "receipts/ReceiptHistory.h"
-#include "receipts/ui/RefreshPicture.h"
 #include "masterdata/ui/ufrmRemark.h"
 #include "masterdata/ui/ufrmRoom.h"
 #include "masterdata/ui/ufrmUser.h"
@@ -28,6 +20,8 @@
 #include "printing/ui/TemplateCombo.h"
 #include "printing/ui/ufrmPrintSetting.h"
 #include "printing/ui/ufrmTemplate.h"
+#include "receipts/ui/ReceiptEditor.h"
+#include "receipts/ui/RefreshPicture.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "report/ui/ReportDesigner.h"
 
@@ -42,16 +36,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
@@ -204,98 +194,15 @@ void TfrmMain::CreateEditArea()
 
 void TfrmMain::CreateHistoryArea()
 {
-    grpHistory = new QGroupBox(QStringLiteral("【收据记录：0】"), this);
-    grpHistory->setObjectName(QStringLiteral("grpHistory"));
-    auto *content = new QWidget(grpHistory);
-    content->setObjectName(QStringLiteral("HistoryArea"));
-
-    QFont captionFont = font();
-    captionFont.setPixelSize(15);
-    lbl4 = new QLabel(QStringLiteral("打印模板"), content);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    lbl4->setFont(captionFont);
-    cbbTemplate = new QComboBox(content);
-    cbbTemplate->setObjectName(QStringLiteral("cbbTemplate"));
-    cbbTemplate->setMinimumWidth(255);
-    imgRefreshTemplate = new RefreshPicture(content);
-    imgRefreshTemplate->setObjectName(QStringLiteral("imgRefreshTemplate"));
-    imgRefreshTemplate->setToolTip(QStringLiteral("刷新"));
-    lbl16 = new QLabel(QStringLiteral("显示范围"), content);
-    lbl16->setObjectName(QStringLiteral("lbl16"));
-    lbl16->setFont(captionFont);
-    cbbListFilter = new QComboBox(content);
-    cbbListFilter->setObjectName(QStringLiteral("cbbListFilter"));
-    cbbListFilter->addItems(
-        {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据")});
-    cbbListFilter->setCurrentIndex(0);
-    cbbListFilter->setMinimumWidth(100);
-
-    auto newButton = [content](const QString &text, const char *name) {
-        QPushButton *button = new DeskButton(text, QSize(100, 26), content);
-        button->setObjectName(QLatin1String(name));
-        return button;
-    };
-    btnExportExcel = newButton(QStringLiteral("导出收据"), "btnExportExcel");
-    btnPreviewReceipt = newButton(QStringLiteral("预览收据"), "btnPreviewReceipt");
-    btnPrintReceipt = newButton(QStringLiteral("打印收据"), "btnPrintReceipt");
-    btnPrintReceipt->setDefault(true);
-    for (QWidget *field : std::initializer_list<QWidget *>{cbbTemplate, cbbListFilter})
-        field->setMinimumHeight(26);
-
-    HistoryModel = new StringGridModel(this);
-    HistoryModel->setObjectName(QStringLiteral("sgHistoryModel"));
-    SetupReceiptHistoryModel(HistoryModel);
-    HistorySortProxy = NewSortProxy(HistoryModel, this);
-
-    sgHistory = new QTableView(content);
-    sgHistory->setObjectName(QStringLiteral("sgHistory"));
-    sgHistory->setModel(HistorySortProxy);
-    sgHistory->setToolTip(QStringLiteral("双击修改收据"));
-    sgHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgHistory->setWordWrap(false);
-    sgHistory->verticalHeader()->hide();
-    sgHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    sgHistory->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    sgHistory->horizontalHeader()->setStretchLastSection(true);
-    // The list keeps the order it was read in until the operator clicks a header.
-    sgHistory->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    sgHistory->setSortingEnabled(true);
-    ApplyGridLook(sgHistory, 13, 30);
-
-    sgHistory->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmList = new QMenu(this);
-    pmList->setObjectName(QStringLiteral("pmList"));
-    mniDeleteSelectReceipt = NewEntry(pmList, "mniDeleteSelectReceipt", QStringLiteral("删除所选收据"));
-    mniDeleteAllReceipt = NewEntry(pmList, "mniDeleteAllReceipt", QStringLiteral("删除全部收据"));
-    pmList->addAction(mniDeleteSelectReceipt);
-    pmList->addSeparator();
-    pmList->addAction(mniDeleteAllReceipt);
-    connect(sgHistory, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { pmList->popup(sgHistory->viewport()->mapToGlobal(at)); });
-    connect(imgRefreshTemplate, &QAbstractButton::clicked, this, &TfrmMain::imgRefreshTemplateClick);
+    grpHistory = new ReceiptHistoryView(this);
+    cbbTemplate = grpHistory->cbbTemplate;
+    cbbListFilter = grpHistory->cbbListFilter;
+    btnPreviewReceipt = grpHistory->btnPreviewReceipt;
+    btnPrintReceipt = grpHistory->btnPrintReceipt;
+    sgHistory = grpHistory->sgHistory;
+    connect(grpHistory->imgRefreshTemplate, &QAbstractButton::clicked, this,
+            &TfrmMain::imgRefreshTemplateClick);
     ConnectReceiptHandlers();
-
-    auto *tools = new QHBoxLayout;
-    tools->setSpacing(8);
-    tools->addWidget(lbl4);
-    tools->addWidget(cbbTemplate, 2);
-    tools->addWidget(imgRefreshTemplate);
-    tools->addSpacing(24);
-    tools->addWidget(lbl16);
-    tools->addWidget(cbbListFilter, 1);
-    tools->addStretch(1);
-    tools->addWidget(btnExportExcel);
-    tools->addWidget(btnPreviewReceipt);
-    tools->addWidget(btnPrintReceipt);
-
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addLayout(tools);
-    layout->addWidget(sgHistory, 1);
-    PutIntoGroup(grpHistory, content);
 }
 
 void TfrmMain::CreateStatusBar()
@@ -361,7 +268,7 @@ void TfrmMain::FormCreate()
     TranslateForm(this);
     Editor->ApplyPriceCaption();
     // Translated headers may be longer than the built-in ones.
-    AutoSizeGridColumns(sgHistory);
+    grpHistory->AutoSizeColumns();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -385,15 +292,7 @@ void TfrmMain::FormShow()
     LookupRoom();
     Editor->BindRemarkCombo();
     BindTemplateCombo();
-    {
-        // Choosing the stored entries is no change of the operator's.
-        const QSignalBlocker filterBlocker(cbbListFilter);
-        const QSignalBlocker templateBlocker(cbbTemplate);
-        cbbListFilter->setCurrentIndex(
-            IniReadInteger(MainSection, QStringLiteral("ReceiptListFilter"), 0, ConfigFile));
-        cbbTemplate->setCurrentIndex(
-            IniReadInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), 0, ConfigFile));
-    }
+    grpHistory->RestoreStoredChoices();
     Editor->SetCheckInClock(IniReadBool(MainSection, QStringLiteral("CheckInTime"), true, ConfigFile));
     Editor->SetCheckInAndOutToNow();
     LoadReceiptList();
@@ -449,8 +348,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 void TfrmMain::SetupGrids()
 {
     Editor->SetupGuestGrid();
-    HistoryModel->SetHeaderLabels(ReceiptHistoryHeaders());
-    AutoSizeGridColumns(sgHistory);
+    grpHistory->SetupGrid();
 }
 
 void TfrmMain::BindRoomCombo()
@@ -475,7 +373,7 @@ void TfrmMain::ClearGuestGrid()
 
 void TfrmMain::BindTemplateCombo()
 {
-    ::BindTemplateCombo(cbbTemplate);
+    ::BindTemplateCombo(grpHistory->cbbTemplate);
 }
 
 void TfrmMain::imgRefreshTemplateClick()

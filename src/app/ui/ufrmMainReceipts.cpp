@@ -4,14 +4,10 @@
 #include "ufrmMain.h"
 
 #include "common/MessageBoxes.h"
-#include "core/IniHelper.h"
-#include "core/StringGridModel.h"
 #include "core/ui/FileDialogs.h"
-#include "core/ui/SGridHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "receipts/ReceiptHistory.h"
-#include "receipts/ReceiptNumber.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "statistics/XlsxExport.h"
@@ -20,17 +16,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-
-namespace {
-const QString MainSection = QStringLiteral("Main");
-} // namespace
 
 void TfrmMain::ConnectReceiptHandlers()
 {
@@ -39,35 +29,30 @@ void TfrmMain::ConnectReceiptHandlers()
     connect(Editor->btnEdit, &QPushButton::clicked, this, &TfrmMain::btnEditClick);
     // A cleared editor holds no stored receipt any more, so there is nothing to change.
     connect(Editor->btnClean, &QPushButton::clicked, this, [this] { Editor->btnEdit->setEnabled(false); });
-    connect(sgHistory, &QTableView::doubleClicked, this, &TfrmMain::sgHistoryDblClick);
-    connect(mniDeleteSelectReceipt, &QAction::triggered, this, &TfrmMain::mniDeleteSelectReceiptClick);
-    connect(mniDeleteAllReceipt, &QAction::triggered, this, &TfrmMain::mniDeleteAllReceiptClick);
-    connect(cbbListFilter, &QComboBox::currentIndexChanged, this, &TfrmMain::cbbListFilterChange);
-    connect(cbbTemplate, &QComboBox::activated, this, &TfrmMain::cbbTemplateChange);
-    connect(btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
-    connect(btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
-    connect(btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
+    connect(grpHistory->sgHistory, &QTableView::doubleClicked, this, &TfrmMain::sgHistoryDblClick);
+    connect(grpHistory, &ReceiptHistoryView::AllReceiptsDeleted, this, [this] {
+        ClearReceiptFields();
+        ClearGuestGrid();
+        Editor->btnEdit->setEnabled(false);
+    });
+    connect(grpHistory->btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
+    connect(grpHistory->btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
+    connect(grpHistory->btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
 }
 
 void TfrmMain::LoadReceiptList()
 {
-    ReceiptListSummary summary;
-    if (!LoadReceiptRows(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), QDate::currentDate(),
-                         HistoryModel, &summary))
-        return;
-    grpHistory->setTitle(ReceiptListCaption(summary));
-    AutoSizeGridColumns(sgHistory);
+    grpHistory->LoadReceiptList();
 }
 
 void TfrmMain::cbbListFilterChange()
 {
-    LoadReceiptList();
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptListFilter"), cbbListFilter->currentIndex(), ConfigFile);
+    grpHistory->cbbListFilterChange();
 }
 
 void TfrmMain::cbbTemplateChange()
 {
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), cbbTemplate->currentIndex(), ConfigFile);
+    grpHistory->cbbTemplateChange();
 }
 
 std::optional<TReceiptMain> TfrmMain::GatherReceipt()
@@ -106,8 +91,7 @@ void TfrmMain::btnAddPrintClick()
 {
     if (!AddReceiptFromEditor())
         return;
-    if (HistorySortProxy->rowCount() > 0)
-        sgHistory->selectRow(0);
+    grpHistory->SelectFirstRow();
     PrintReceipt(true);
 }
 
@@ -121,9 +105,8 @@ void TfrmMain::sgHistoryDblClick(const QModelIndex &index)
     }
     ClearReceiptFields();
     ClearGuestGrid();
-    const int row = HistorySortProxy->mapToSource(index).row();
     const ReceiptEditorValues values
-        = ListedReceiptValues(HistoryModel->Row(row), Editor->chkAddDeposit->isChecked());
+        = ListedReceiptValues(grpHistory->ListedRow(index), Editor->chkAddDeposit->isChecked());
     if (values.ReceiptNO.isEmpty()) {
         Editor->btnEdit->setEnabled(false);
         return;
@@ -152,52 +135,27 @@ void TfrmMain::btnEditClick()
     ClearGuestGrid();
 }
 
-QString TfrmMain::SelectedReceiptNumber() const
-{
-    const QModelIndex current = sgHistory->currentIndex();
-    if (!current.isValid())
-        return QString();
-    return HistoryModel->Cell(HistorySortProxy->mapToSource(current).row(), ReceiptListColumnReceiptNO);
-}
-
 void TfrmMain::mniDeleteSelectReceiptClick()
 {
-    if (!CurrentUser().IsAdministrator()) {
-        ShowInfoBox(DeleteRefusedText);
-        return;
-    }
-    const QString number = SelectedReceiptNumber();
-    if (number.isEmpty())
-        return;
-    DeleteReceiptAs(CurrentUser(), number);
-    LoadReceiptList();
+    grpHistory->mniDeleteSelectReceiptClick();
 }
 
 void TfrmMain::mniDeleteAllReceiptClick()
 {
-    if (!CurrentUser().IsAdministrator()) {
-        ShowInfoBox(DeleteRefusedText);
-        return;
-    }
-    if (!ConfirmBox(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
-        return;
-    DeleteAllReceiptsAs(CurrentUser());
-    LoadReceiptList();
-    ClearReceiptFields();
-    ClearGuestGrid();
-    Editor->btnEdit->setEnabled(false);
+    grpHistory->mniDeleteAllReceiptClick();
 }
 
 void TfrmMain::btnExportExcelClick()
 {
     const QString proposedName = ReceiptListExportFileName(QDate::currentDate());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = ChooseSaveFile(this, btnExportExcel->text(), QDir(folder).filePath(proposedName),
-                                        QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    const QString path
+        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), QDir(folder).filePath(proposedName),
+                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     QString error;
-    if (!ExportModelToXlsx(HistorySortProxy, path, QStringLiteral("收据"), &error)) {
+    if (!ExportModelToXlsx(grpHistory->HistorySortProxy, path, QStringLiteral("收据"), &error)) {
         ShowErrorBox(error);
         return;
     }
@@ -206,7 +164,8 @@ void TfrmMain::btnExportExcelClick()
 
 void TfrmMain::PrintReceipt(bool preview)
 {
-    const QString problem = ::PrintReceipt(SelectedReceiptNumber(), cbbTemplate->currentText(), preview, this);
+    const QString problem = ::PrintReceipt(grpHistory->SelectedReceiptNumber(),
+                                           grpHistory->cbbTemplate->currentText(), preview, this);
     if (!problem.isEmpty())
         statusBar()->showMessage(problem, 15000);
 }
