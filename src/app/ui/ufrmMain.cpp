@@ -1,10 +1,7 @@
 #include "ufrmMain.h"
 
-#include "app/ui/DeploymentLinks.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowRegistry.h"
-#include "app/ui/ufrmHelp.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "core/DesktopShortcut.h"
@@ -13,17 +10,9 @@
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ui/ufrmRemark.h"
-#include "masterdata/ui/ufrmRoom.h"
-#include "masterdata/ui/ufrmUser.h"
-#include "printing/ui/ReceiptPrinting.h"
 #include "printing/ui/TemplateCombo.h"
-#include "printing/ui/ufrmPrintSetting.h"
-#include "printing/ui/ufrmTemplate.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/RefreshPicture.h"
-#include "receipts/ui/ufrmReceiptNO.h"
-#include "report/ui/ReportDesigner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,39 +41,14 @@ namespace {
 
 const QString MainSection = QStringLiteral("Main");
 const QString DefaultLanguage = QStringLiteral("简体中文");
-const char *const TagProperty = "Tag";
 const QString WindowFontFamily = QStringLiteral("Noto Sans CJK SC");
 const QSize DesignClientSize(982, 641);
-
-QAction *NewEntry(QObject *owner, const char *name, const QString &caption, const QVariant &tag = {})
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    if (tag.isValid())
-        action->setProperty(TagProperty, tag);
-    return action;
-}
-
-QMenu *NewSubmenu(QMenuBar *bar, const char *name, const QString &caption, const QVariant &tag = {})
-{
-    QMenu *menu = bar->addMenu(caption);
-    menu->setObjectName(QLatin1String(name));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    if (tag.isValid())
-        menu->menuAction()->setProperty(TagProperty, tag);
-    return menu;
-}
 
 void PutIntoGroup(QGroupBox *group, QWidget *content)
 {
     auto *layout = new QVBoxLayout(group);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(content);
-}
-
-int TagOf(const QAction *item)
-{
-    return item != nullptr ? item->property(TagProperty).toInt() : 0;
 }
 
 void OpenFolder(const QString &folder)
@@ -116,69 +80,6 @@ TfrmMain::TfrmMain(QWidget *parent)
 }
 
 TfrmMain::~TfrmMain() = default;
-
-void TfrmMain::CreateMenu()
-{
-    mm1 = menuBar();
-    mm1->setObjectName(QStringLiteral("mm1"));
-
-    mniSystem = NewSubmenu(mm1, "mniSystem", QStringLiteral("系统功能"), 0);
-    mniUserMgr = NewEntry(mniSystem, "mniUserMgr", QStringLiteral("用户管理"), 1);
-    mniBackupDatabase = NewEntry(mniSystem, "mniBackupDatabase", QStringLiteral("备份数据"), 2);
-    mniRestoreDatabase = NewEntry(mniSystem, "mniRestoreDatabase", QStringLiteral("还原数据"), 3);
-    mniOpenBackupFolder = NewEntry(mniSystem, "mniOpenBackupFolder", QStringLiteral("备份目录"), 4);
-    mniTranslate = NewEntry(mniSystem, "mniTranslate", QStringLiteral("自定义文字"), 5);
-    mniSystem->addActions(
-        {mniUserMgr, mniBackupDatabase, mniRestoreDatabase, mniOpenBackupFolder, mniTranslate});
-    mniLanguage = mniSystem->addMenu(QStringLiteral("切换语言"));
-    mniLanguage->setObjectName(QStringLiteral("mniLanguage"));
-    mniLanguage->menuAction()->setObjectName(QStringLiteral("mniLanguage"));
-    mniSkin = NewEntry(mniSystem, "mniSkin", QStringLiteral("启用美化功能"), 99999);
-    mniSkin->setCheckable(true);
-    mniN2 = NewEntry(mniSystem, "mniN2", QStringLiteral("创建桌面快捷方式"), 6);
-    mniSystem->addActions({mniSkin, mniN2});
-    for (QAction *item : mniSystem->actions()) {
-        if (item != mniSkin && item != mniLanguage->menuAction())
-            connect(item, &QAction::triggered, this, [this, item] { mniSystemClick(item); });
-    }
-    connect(mniSkin, &QAction::triggered, this, &TfrmMain::mniSkinClick);
-
-    // Kept for the shared database of several desks; nothing shows it yet.
-    mniSqlServer = NewEntry(mm1, "mniSqlServer", QStringLiteral("远程连接"));
-    mniSqlServer->setVisible(false);
-    mm1->addAction(mniSqlServer);
-    connect(mniSqlServer, &QAction::triggered, this, &TfrmMain::mniSqlServerClick);
-
-    mniBaseData = NewSubmenu(mm1, "mniBaseData", QStringLiteral("基础资料"), 0);
-    mniReceiptNO = NewEntry(mniBaseData, "mniReceiptNO", QStringLiteral("收据编号"), 1);
-    mniCashieer = NewEntry(mniBaseData, "mniCashieer", QStringLiteral("房间信息"), 2);
-    mniRemark = NewEntry(mniBaseData, "mniRemark", QStringLiteral("备注"), 3);
-    for (QAction *item : {mniReceiptNO, mniCashieer, mniRemark}) {
-        mniBaseData->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { mniBaseDataClick(item); });
-    }
-
-    mniTemplate = NewEntry(mm1, "mniTemplate", QStringLiteral("设计打印模板"));
-    mniPrintSetting = NewEntry(mm1, "mniPrintSetting", QStringLiteral("打印设置"));
-    mniStatReceipt = NewEntry(mm1, "mniStatReceipt", QStringLiteral("收据统计"), 1);
-    mniStatSale = NewEntry(mm1, "mniStatSale", QStringLiteral("销量统计"), 2);
-    mm1->addActions({mniTemplate, mniPrintSetting, mniStatReceipt, mniStatSale});
-    connect(mniTemplate, &QAction::triggered, this, &TfrmMain::mniTemplateClick);
-    connect(mniPrintSetting, &QAction::triggered, this, &TfrmMain::mniPrintSettingClick);
-    connect(mniStatReceipt, &QAction::triggered, this, [this] { mniStatReceiptClick(mniStatReceipt); });
-    connect(mniStatSale, &QAction::triggered, this, [this] { mniStatSaleClick(mniStatSale); });
-
-    mniHelper = NewSubmenu(mm1, "mniHelper", QStringLiteral("帮助"));
-    mniHelp = NewEntry(mniHelper, "mniHelp", QStringLiteral("使用说明"), 1);
-    mniHelper->addAction(mniHelp);
-    mniHelper->addSeparator()->setObjectName(QStringLiteral("mniN38"));
-    mniHomePage = NewEntry(mniHelper, "mniHomePage", QStringLiteral("竹砾软件官网"), 2);
-    mniContactQQ = NewEntry(mniHelper, "mniContactQQ", QStringLiteral("联系QQ客服"), 3);
-    mniContactWangWang = NewEntry(mniHelper, "mniContactWangWang", QStringLiteral("联系旺旺客服"), 4);
-    mniHelper->addActions({mniHomePage, mniContactQQ, mniContactWangWang});
-    for (QAction *item : {mniHelp, mniHomePage, mniContactQQ, mniContactWangWang})
-        connect(item, &QAction::triggered, this, [this, item] { mniHelperClick(item); });
-}
 
 void TfrmMain::CreateEditArea()
 {
@@ -433,141 +334,4 @@ void TfrmMain::OpenBackupFolder()
 void TfrmMain::stat1DblClick()
 {
     OpenFolder(AppDir());
-}
-
-void TfrmMain::mniSystemClick(QAction *item)
-{
-    switch (TagOf(item)) {
-    case 1:
-        ShowUserWindow();
-        break;
-    case 2:
-        ShowDatabaseBackupWindow();
-        break;
-    case 3:
-        ShowDatabaseRestoreWindow();
-        break;
-    case 4:
-        OpenBackupFolder();
-        break;
-    case 5:
-        ShowTranslateWindow();
-        break;
-    case 6:
-        CreateDesktopShortcut();
-        break;
-    default:
-        break;
-    }
-}
-
-void TfrmMain::mniBaseDataClick(QAction *item)
-{
-    switch (TagOf(item)) {
-    case 1:
-        ShowReceiptNumberSettings();
-        break;
-    case 2:
-        ShowRoomWindow();
-        break;
-    case 3:
-        ShowRemarkWindow();
-        break;
-    default:
-        break;
-    }
-}
-
-void TfrmMain::ShowReceiptNumberSettings()
-{
-    WindowRegistry<TfrmReceiptNO>::Show(this, [this](TfrmReceiptNO *window) {
-        connect(window, &TfrmReceiptNO::NumberSettingsSaved, Editor, &ReceiptEditor::ShowNextReceiptNumber);
-    });
-}
-
-void TfrmMain::mniHelperClick(QAction *item)
-{
-    switch (TagOf(item)) {
-    case 1:
-        WindowRegistry<TfrmHelp>::Show(this);
-        break;
-    case 2:
-        QDesktopServices::openUrl(QUrl(HomePageAddress));
-        break;
-    case 3:
-        QDesktopServices::openUrl(QUrl(QQServiceAddress));
-        break;
-    case 4:
-        QDesktopServices::openUrl(QUrl(WangWangServiceAddress));
-        break;
-    default:
-        break;
-    }
-}
-
-// The windows of the desk. Those not in the program yet show through
-// WindowRegistry<Tfrm...>::Show(this) once they are.
-
-void TfrmMain::ShowUserWindow()
-{
-    WindowRegistry<TfrmUser>::Show(this);
-}
-
-void TfrmMain::ShowDatabaseBackupWindow()
-{
-    // TfrmDatabaseBackup: a copy of the database on demand.
-}
-
-void TfrmMain::ShowDatabaseRestoreWindow()
-{
-    // TfrmDatabaseRestore: putting a copy back.
-}
-
-void TfrmMain::ShowTranslateWindow()
-{
-    // TfrmTranslate: the texts of the current language.
-}
-
-void TfrmMain::ShowRoomWindow()
-{
-    WindowRegistry<TfrmRoom>::Show(this);
-}
-
-void TfrmMain::ShowRemarkWindow()
-{
-    WindowRegistry<TfrmRemark>::Show(this);
-}
-
-void TfrmMain::mniTemplateClick()
-{
-    WindowRegistry<TfrmTemplate>::Show(this, [this](TfrmTemplate *window) {
-        connect(window, &TfrmTemplate::TemplateOpenRequested, this, &TfrmMain::OpenTemplate);
-    });
-}
-
-void TfrmMain::OpenTemplate(const QString &templatePath)
-{
-    OpenReportDesigner(templatePath, this, [](const ReportTemplate &report, QWidget *parent) {
-        PreviewTemplate(report, parent);
-    });
-}
-
-void TfrmMain::mniPrintSettingClick()
-{
-    WindowRegistry<TfrmPrintSetting>::Show(this);
-}
-
-void TfrmMain::mniStatReceiptClick(QAction *)
-{
-    // TfrmStatReceipt: receipts summed over chosen conditions.
-}
-
-void TfrmMain::mniStatSaleClick(QAction *)
-{
-    // TfrmStatSale: rooms sold over chosen conditions.
-}
-
-void TfrmMain::mniSqlServerClick()
-{
-    // TfrmSqlServer: the settings of a shared database server.
 }
