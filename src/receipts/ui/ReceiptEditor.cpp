@@ -1,20 +1,17 @@
 #include "ReceiptEditor.h"
 
-#include "core/ui/ComboBoxHelper.h"
 #include "core/IniHelper.h"
 #include "core/NumberInput.h"
-#include "core/StringGridModel.h"
+#include "core/ui/ComboBoxHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ChineseCapital.h"
-#include "receipts/ui/DeskButton.h"
-#include "receipts/ui/GridLook.h"
-#include "receipts/GuestRows.h"
 #include "receipts/Money.h"
 #include "receipts/ReceiptCalculation.h"
 #include "receipts/ReceiptNumber.h"
+#include "receipts/ui/DeskButton.h"
+#include "receipts/ui/GuestGrid.h"
 #include "receipts/ui/RefreshPicture.h"
-#include "receipts/ui/VipDelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,14 +19,12 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,10 +34,8 @@
 namespace {
 
 const QString MainSection = QStringLiteral("Main");
-const int FieldHeight = 28;
-// Narrower than the address column is laid out, so a desk at its design size shows every
-// guest column without scrolling.
-const int MinimumAddressWidth = 200;
+// The fields are as tall as a guest row, so the editor lines up with its grid.
+const int FieldHeight = GuestGrid::RowHeight;
 
 // The deposit switch remembers its state only when the operator clicks it with the
 // mouse; the keyboard toggle changes the total but is not kept.
@@ -242,32 +235,7 @@ void ReceiptEditor::CreateControls()
 
 void ReceiptEditor::CreateGuestGrid()
 {
-    FGuestModel = new StringGridModel(this);
-    FGuestModel->setObjectName(QStringLiteral("sgGuestModel"));
-    FGuestModel->SetDefaultAlignment(Qt::AlignHCenter);
-    for (int column = GuestColumnName; column < GuestColumnCount; ++column)
-        FGuestModel->SetColumnEditable(column);
-
-    sgGuest = Named(new QTableView(this), "sgGuest");
-    sgGuest->setModel(FGuestModel);
-    sgGuest->setItemDelegateForColumn(GuestColumnVIP, new VipDelegate(sgGuest));
-    sgGuest->verticalHeader()->hide();
-    sgGuest->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgGuest->setSelectionBehavior(QAbstractItemView::SelectItems);
-    sgGuest->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    sgGuest->setTabKeyNavigation(true);
-    sgGuest->setWordWrap(false);
-    sgGuest->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    sgGuest->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    sgGuest->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ApplyGridLook(sgGuest, 15, FieldHeight);
-    // The header and all six guest rows, without a scroll bar; the grid's own style gives
-    // it a one-pixel frame.
-    sgGuest->setFixedHeight(FieldHeight * (GuestRowCount + 1) + 2);
-    sgGuest->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    sgGuest->viewport()->installEventFilter(this);
-
+    sgGuest = new GuestGrid(this);
     sgGuest->setContextMenuPolicy(Qt::CustomContextMenu);
     pmCleanDetail = Named(new QMenu(this), "pmCleanDetail");
     mniCleanSGAllInput
@@ -390,24 +358,7 @@ void ReceiptEditor::ApplyPriceCaption()
 
 void ReceiptEditor::SetupGuestGrid()
 {
-    SetupGuestRows(*FGuestModel);
-    const QList<int> widths = GuestGridColumnWidths();
-    for (int column = 0; column < widths.size(); ++column)
-        sgGuest->setColumnWidth(column, widths[column]);
-    FitAddressColumn();
-}
-
-void ReceiptEditor::FitAddressColumn()
-{
-    // The address takes what the window has to spare, so a maximised desk shows no
-    // empty band at the right of the grid.
-    int others = 0;
-    for (int column = 0; column < GuestColumnCount; ++column) {
-        if (column != GuestColumnAddress)
-            others += sgGuest->columnWidth(column);
-    }
-    const int spare = sgGuest->viewport()->width() - others;
-    sgGuest->setColumnWidth(GuestColumnAddress, qMax(MinimumAddressWidth, spare));
+    sgGuest->Setup();
 }
 
 void ReceiptEditor::BindRoomCombo()
@@ -547,8 +498,7 @@ void ReceiptEditor::ClearReceiptFields()
 
 void ReceiptEditor::ClearGuestGrid()
 {
-    ClearGuestCells(*FGuestModel);
-    sgGuest->setCurrentIndex(FGuestModel->index(0, GuestColumnName));
+    sgGuest->Clear();
 }
 
 void ReceiptEditor::btnCleanClick()
@@ -607,12 +557,17 @@ void ReceiptEditor::SetValues(const ReceiptEditorValues &values)
 
 QList<GuestRow> ReceiptEditor::GuestRows() const
 {
-    return ReadGuestRows(*FGuestModel);
+    return sgGuest->Rows();
 }
 
 void ReceiptEditor::SetGuests(const QList<TGuest> &guests)
 {
-    WriteGuests(*FGuestModel, guests);
+    sgGuest->SetGuests(guests);
+}
+
+StringGridModel *ReceiptEditor::GuestModel() const
+{
+    return sgGuest->Model();
 }
 
 QString ReceiptEditor::EditedReceipt() const
@@ -657,8 +612,6 @@ bool ReceiptEditor::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT ReceiptNumberSettingsRequested();
             return true;
         }
-    } else if (watched == sgGuest->viewport() && event->type() == QEvent::Resize) {
-        FitAddressColumn();
     }
     return QWidget::eventFilter(watched, event);
 }
