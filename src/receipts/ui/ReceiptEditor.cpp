@@ -7,6 +7,7 @@
 #include "masterdata/CurrentUser.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/Money.h"
+#include "receipts/PriceCaption.h"
 #include "receipts/ReceiptCalculation.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ui/DeskButton.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -342,15 +342,7 @@ void ReceiptEditor::ConnectHandlers()
 
 void ReceiptEditor::ApplyPriceCaption()
 {
-    // "房价(元)     x     天": the blanks are where the two fields sit.
-    const QString caption = lbl31->text().trimmed();
-    QStringList parts = caption.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
-    if (parts.size() != 3) {
-        const QRegularExpression times(QStringLiteral("^(.*\\S)\\s+([x×*])\\s+(\\S.*)$"));
-        const QRegularExpressionMatch match = times.match(caption);
-        parts = match.hasMatch() ? QStringList{match.captured(1), match.captured(2), match.captured(3)}
-                                 : QStringList{caption, QStringLiteral("x"), QString()};
-    }
+    const QStringList parts = SplitPriceCaption(lbl31->text());
     lblPriceUnit->setText(parts.value(0));
     lblTimes->setText(parts.value(1));
     lblDaysUnit->setText(parts.value(2));
