@@ -1,6 +1,7 @@
-// The receipts side of the desk: adding, changing, deleting, listing and exporting stored
-// receipts. The rules live in the receipt store; this only moves texts between the
-// widgets and the store and says what happened.
+// The receipts side of the desk: adding and changing receipts from the editor, loading a
+// listed one into it, and printing and exporting what the history view lists. The rules
+// live in the receipt store; this only moves texts between the widgets and the store and
+// says what happened.
 #include "ufrmMain.h"
 
 #include "common/MessageBoxes.h"
