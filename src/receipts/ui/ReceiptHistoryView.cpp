@@ -173,14 +173,12 @@ void ReceiptHistoryView::LoadReceiptList()
 void ReceiptHistoryView::cbbListFilterChange()
 {
     LoadReceiptList();
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptListFilter"), cbbListFilter->currentIndex(),
-                    ConfigFile);
+    IniWriteInteger(MainSection, QStringLiteral("ReceiptListFilter"), cbbListFilter->currentIndex(), ConfigFile);
 }
 
 void ReceiptHistoryView::cbbTemplateChange()
 {
-    IniWriteInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), cbbTemplate->currentIndex(),
-                    ConfigFile);
+    IniWriteInteger(MainSection, QStringLiteral("ReceiptTemplateIndex"), cbbTemplate->currentIndex(), ConfigFile);
 }
 
 QString ReceiptHistoryView::SelectedReceiptNumber() const
