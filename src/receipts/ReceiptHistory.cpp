@@ -2,6 +2,7 @@
 
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
+#include "receipts/ReceiptCalculation.h"
 
 #include <QSqlRecord>
 
@@ -58,6 +59,32 @@ QStringList ReceiptHistoryHeaders()
             QStringLiteral("入住日期"), QStringLiteral("退房日期"), QStringLiteral("总额"), QStringLiteral("押金"),
             QStringLiteral("房费"), QStringLiteral("房价"), QStringLiteral("天数"), QStringLiteral("收款人"),
             QStringLiteral("收据备注")};
+}
+
+ReceiptEditorValues ListedReceiptValues(const QStringList &cells, bool addDeposit)
+{
+    ReceiptEditorValues values;
+    values.ReceiptNO = cells.value(ReceiptListColumnReceiptNO);
+    values.RoomNo = cells.value(ReceiptListColumnRoomNo);
+    values.Deposit = cells.value(ReceiptListColumnDeposit);
+    values.Price = cells.value(ReceiptListColumnPrice);
+    values.Days = cells.value(ReceiptListColumnDays);
+    values.CheckInDate = cells.value(ReceiptListColumnCheckIn).section(QLatin1Char(' '), 0, 0);
+    values.CheckInTime = cells.value(ReceiptListColumnCheckIn).section(QLatin1Char(' '), 1, 1);
+    values.CheckOutDate = cells.value(ReceiptListColumnCheckOut).section(QLatin1Char(' '), 0, 0);
+    values.CheckOutTime = cells.value(ReceiptListColumnCheckOut).section(QLatin1Char(' '), 1, 1);
+    values.Payee = cells.value(ReceiptListColumnPayee);
+    values.Remark = cells.value(ReceiptListColumnRemark);
+    const ReceiptFigures figures
+        = CalculateReceiptFigures({values.Price, values.Deposit, values.Days, addDeposit, QDate()});
+    values.Total = figures.Total ? figures.TotalText : QStringLiteral("0.00");
+    values.TotalBig = figures.TotalCapital;
+    return values;
+}
+
+QString ReceiptListExportFileName(const QDate &today)
+{
+    return QStringLiteral("收据(统计时间%1).xlsx").arg(today.toString(QStringLiteral("yyyy年MM月dd日")));
 }
 
 QString ReceiptListCaption(const ReceiptListSummary &summary)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receipts/Money.h"
+#include "receipts/ReceiptStore.h"
 
 #include <QDate>
 #include <QString>
@@ -19,6 +20,32 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today);
 
 // The thirteen column headers of the history list.
 QStringList ReceiptHistoryHeaders();
+
+// The columns of the history list, in the order of its headers.
+enum ReceiptListColumn {
+    ReceiptListColumnRowNumber = 0,
+    ReceiptListColumnReceiptNO,
+    ReceiptListColumnReceiptDate,
+    ReceiptListColumnRoomNo,
+    ReceiptListColumnCheckIn,
+    ReceiptListColumnCheckOut,
+    ReceiptListColumnTotal,
+    ReceiptListColumnDeposit,
+    ReceiptListColumnCharge,
+    ReceiptListColumnPrice,
+    ReceiptListColumnDays,
+    ReceiptListColumnPayee,
+    ReceiptListColumnRemark,
+    ReceiptListColumnCount
+};
+
+// A listed receipt as the editor shows it for changing: check-in and check-out split
+// into date and time, and the total made again from price, nights and deposit as the
+// deposit switch says now ("0.00" when a figure is no number), not the stored total.
+ReceiptEditorValues ListedReceiptValues(const QStringList &cells, bool addDeposit);
+
+// The file an export of the list proposes: "收据(统计时间2017年03月30日).xlsx".
+QString ReceiptListExportFileName(const QDate &today);
 
 struct ReceiptListSummary
 {

@@ -8,14 +8,15 @@
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptStore.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -187,6 +188,26 @@ private Q_SLOTS:
         QCOMPARE(ListedNumbers(form), QStringList());
         QCOMPARE(form.grpHistory->title(),
                  QString("【收据记录:0  总额汇总:0.00  押金汇总:0.00  房费汇总:0.00  天数汇总:0.00】"));
+    }
+
+    void deletingAllLeavesNothingToChange()
+    {
+        DeskFixture desk;
+        SetCurrentUser(Administrator);
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        DoubleClickRow(form, 0);
+        QVERIFY(form.Editor->btnEdit->isEnabled());
+
+        desk.Messages->Answers = {true};
+        form.findChild<QAction *>("mniDeleteAllReceipt")->trigger();
+        QCOMPARE(ListedNumbers(form), QStringList());
+        // The loaded receipt is gone with the others, and so is what the editor showed of it.
+        QVERIFY(!form.Editor->btnEdit->isEnabled());
+        QCOMPARE(form.Editor->EditedReceipt(), QString("0"));
+        QCOMPARE(form.Editor->edtTotal->text(), QString("0.00"));
+        QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
     }
 
     void addAndPrintPreviewsTheFirstListedReceipt()

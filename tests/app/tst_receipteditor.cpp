@@ -338,6 +338,26 @@ private Q_SLOTS:
         QVERIFY(rows[0].Guest.Name.isEmpty());
     }
 
+    void addressColumnTakesTheSpareWidth()
+    {
+        Editor desk;
+        auto *grid = desk.Find<QTableView>("sgGuest");
+        auto columnsWidth = [grid] {
+            int width = 0;
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
+                width += grid->columnWidth(column);
+            return width;
+        };
+        // A wider desk shows no empty band at the right of the grid.
+        desk.Form->resize(desk.Form->width() + 300, desk.Form->height());
+        QTRY_COMPARE(columnsWidth(), grid->viewport()->width());
+        QVERIFY(grid->columnWidth(5) > 500);
+        // The narrowest desk scrolls rather than squeeze the address below a readable width.
+        desk.Form->resize(desk.Form->minimumSize());
+        QTRY_COMPARE(grid->columnWidth(5), 200);
+        QVERIFY(columnsWidth() > grid->viewport()->width());
+    }
+
     void valuesGoOutAndComeBack()
     {
         Editor desk;

@@ -1,5 +1,6 @@
-#include "dataaccess/ADOHelper.h"
 #include "core/NumberInput.h"
+#include "dataaccess/ADOHelper.h"
+#include "receipts/PriceCaption.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
 
@@ -69,6 +70,33 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QCOMPARE(AcceptsNumberKey(text, typed.at(0)), accepted);
+    }
+
+    void priceCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("built in") << "房价(元)                             x                        天"
+                                  << QStringList{"房价(元)", "x", "天"};
+        QTest::newRow("shipped English")
+            << "Price (yuan)                             x                        nights"
+            << QStringList{"Price (yuan)", "x", "nights"};
+        QTest::newRow("blanks around it")
+            << "  Preis    x    Nächte  " << QStringList{"Preis", "x", "Nächte"};
+        // Translators do not always keep the wide gaps.
+        QTest::newRow("single blanks")
+            << "Price per night x nights" << QStringList{"Price per night", "x", "nights"};
+        QTest::newRow("times sign") << "Rate × nights" << QStringList{"Rate", "×", "nights"};
+        QTest::newRow("asterisk") << "Rate * nights" << QStringList{"Rate", "*", "nights"};
+        QTest::newRow("no sign") << "Price" << QStringList{"Price", "x", ""};
+        QTest::newRow("empty") << "" << QStringList{"", "x", ""};
+    }
+
+    void priceCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, parts);
+        QCOMPARE(SplitPriceCaption(caption), parts);
     }
 
     void roomLookup()

@@ -246,6 +246,49 @@ private Q_SLOTS:
                  QString("【收据记录:2  总额汇总:680.00  押金汇总:200.00  房费汇总:290.00  天数汇总:3.50】"));
     }
 
+    void listedReceiptGoesBackIntoTheEditor_data()
+    {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<bool>("addDeposit");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("capital");
+        QTest::newRow("deposit added") << "2" << true << "340.00"
+                                       << "叁佰肆拾零元零角零分";
+        // The switch as it is now decides, not the total that was stored.
+        QTest::newRow("deposit left out") << "2" << false << "240.00"
+                                          << "贰佰肆拾零元零角零分";
+        QTest::newRow("half nights") << "1.5" << true << "280.00"
+                                     << "贰佰捌拾零元零角零分";
+    }
+
+    void listedReceiptGoesBackIntoTheEditor()
+    {
+        QFETCH(QString, days);
+        QFETCH(bool, addDeposit);
+        QFETCH(QString, total);
+        QFETCH(QString, capital);
+        const QDateTime issued = QDateTime::fromString("2026-12-13 09:30:00", DateTimeFormat);
+        QVERIFY(AddReceipt(*GatherReceipt(Values("0000001", "120", days), issued).Receipt, {}).Stored);
+        StringGridModel model;
+        SetupReceiptHistoryModel(&model);
+        QVERIFY(LoadReceiptRows(ReceiptListFilter::All, QDate::currentDate(), &model, nullptr));
+
+        const ReceiptEditorValues values = ListedReceiptValues(model.Row(0), addDeposit);
+        QCOMPARE(values.ReceiptNO, QString("0000001"));
+        QCOMPARE(values.RoomNo, QString("A101"));
+        QCOMPARE(values.Price, QString("120.00"));
+        QCOMPARE(values.Deposit, QString("100.00"));
+        QCOMPARE(values.Days, days);
+        QCOMPARE(values.CheckInDate, QString("2026-12-13"));
+        QCOMPARE(values.CheckInTime, QString("14:00:00"));
+        QCOMPARE(values.CheckOutDate, QString("2026-12-15"));
+        QCOMPARE(values.CheckOutTime, QString("12:00:00"));
+        QCOMPARE(values.Payee, QString("管理员"));
+        QCOMPARE(values.Remark, QString("含早餐"));
+        QCOMPARE(values.Total, total);
+        QCOMPARE(values.TotalBig, capital);
+    }
+
     void periodFilters_data()
     {
         QTest::addColumn<QDate>("today");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ReceiptRecords.h"
+#include "receipts/ui/ReceiptHistoryView.h"
 
 #include <QMainWindow>
 
@@ -14,12 +15,9 @@ class QMenu;
 class QMenuBar;
 class QModelIndex;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStatusBar;
 class QTableView;
 class ReceiptEditor;
-class RefreshPicture;
-class StringGridModel;
 
 // The desk itself: the receipt editor above, the stored receipts below, who is logged in
 // and where the program lives in the status bar, and the menu that opens every other
@@ -35,21 +33,13 @@ public:
     QGroupBox *grpEdit = nullptr;
     ReceiptEditor *Editor = nullptr;
 
-    QGroupBox *grpHistory = nullptr;
-    QLabel *lbl4 = nullptr;
+    ReceiptHistoryView *grpHistory = nullptr;
+    // Widgets of the history that callers of the desk reach by these names.
     QComboBox *cbbTemplate = nullptr;
-    RefreshPicture *imgRefreshTemplate = nullptr;
-    QLabel *lbl16 = nullptr;
     QComboBox *cbbListFilter = nullptr;
-    QPushButton *btnExportExcel = nullptr;
     QPushButton *btnPreviewReceipt = nullptr;
     QPushButton *btnPrintReceipt = nullptr;
     QTableView *sgHistory = nullptr;
-    StringGridModel *HistoryModel = nullptr;
-    QSortFilterProxyModel *HistorySortProxy = nullptr;
-    QMenu *pmList = nullptr;
-    QAction *mniDeleteSelectReceipt = nullptr;
-    QAction *mniDeleteAllReceipt = nullptr;
 
     QStatusBar *stat1 = nullptr;
     QLabel *stat1Panel0 = nullptr;
@@ -148,7 +138,6 @@ private:
     // price, deposit or nights text is no number.
     std::optional<TReceiptMain> GatherReceipt();
     bool AddReceiptFromEditor();
-    QString SelectedReceiptNumber() const;
 
     // The windows that are not part of the desk yet; each menu entry has its place here.
     void ShowUserWindow();

@@ -1,49 +1,27 @@
-// The receipts side of the desk: adding, changing, deleting, listing and exporting stored
-// receipts. The rules live in the receipt store; this only moves texts between the
-// widgets and the store and says what happened.
+// The receipts side of the desk: adding and changing receipts from the editor, loading a
+// listed one into it, and printing and exporting what the history view lists. The rules
+// live in the receipt store; this only moves texts between the widgets and the store and
+// says what happened.
 #include "ufrmMain.h"
 
-#include "core/ui/FileDialogs.h"
-#include "core/IniHelper.h"
 #include "common/MessageBoxes.h"
-#include "core/ui/SGridHelper.h"
-#include "core/StringGridModel.h"
+#include "core/ui/FileDialogs.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/ReceiptPrinting.h"
-#include "receipts/ReceiptCalculation.h"
-#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptHistory.h"
-#include "receipts/ReceiptNumber.h"
 #include "receipts/ReceiptStore.h"
+#include "receipts/ui/ReceiptEditor.h"
 #include "statistics/XlsxExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-
-namespace {
-
-// Column numbers of the history list.
-enum HistoryColumn {
-    ReceiptNumberColumn = 1,
-    RoomColumn = 3,
-    CheckInColumn = 4,
-    CheckOutColumn = 5,
-    DepositColumn = 7,
-    PriceColumn = 9,
-    DaysColumn = 10,
-    PayeeColumn = 11,
-    RemarkColumn = 12
-};
-} // namespace
 
 void TfrmMain::ConnectReceiptHandlers()
 {
@@ -52,35 +30,30 @@ void TfrmMain::ConnectReceiptHandlers()
     connect(Editor->btnEdit, &QPushButton::clicked, this, &TfrmMain::btnEditClick);
     // A cleared editor holds no stored receipt any more, so there is nothing to change.
     connect(Editor->btnClean, &QPushButton::clicked, this, [this] { Editor->btnEdit->setEnabled(false); });
-    connect(sgHistory, &QTableView::doubleClicked, this, &TfrmMain::sgHistoryDblClick);
-    connect(mniDeleteSelectReceipt, &QAction::triggered, this, &TfrmMain::mniDeleteSelectReceiptClick);
-    connect(mniDeleteAllReceipt, &QAction::triggered, this, &TfrmMain::mniDeleteAllReceiptClick);
-    connect(cbbListFilter, &QComboBox::currentIndexChanged, this, &TfrmMain::cbbListFilterChange);
-    connect(cbbTemplate, &QComboBox::activated, this, &TfrmMain::cbbTemplateChange);
-    connect(btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
-    connect(btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
-    connect(btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
+    connect(grpHistory->sgHistory, &QTableView::doubleClicked, this, &TfrmMain::sgHistoryDblClick);
+    connect(grpHistory, &ReceiptHistoryView::AllReceiptsDeleted, this, [this] {
+        ClearReceiptFields();
+        ClearGuestGrid();
+        Editor->btnEdit->setEnabled(false);
+    });
+    connect(grpHistory->btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
+    connect(grpHistory->btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
+    connect(grpHistory->btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
 }
 
 void TfrmMain::LoadReceiptList()
 {
-    ReceiptListSummary summary;
-    if (!LoadReceiptRows(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), QDate::currentDate(),
-                         HistoryModel, &summary))
-        return;
-    grpHistory->setTitle(ReceiptListCaption(summary));
-    AutoSizeGridColumns(sgHistory);
+    grpHistory->LoadReceiptList();
 }
 
 void TfrmMain::cbbListFilterChange()
 {
-    LoadReceiptList();
-    WriteSetting(Settings::ReceiptListFilter, cbbListFilter->currentIndex());
+    grpHistory->cbbListFilterChange();
 }
 
 void TfrmMain::cbbTemplateChange()
 {
-    WriteSetting(Settings::ReceiptTemplateIndex, cbbTemplate->currentIndex());
+    grpHistory->cbbTemplateChange();
 }
 
 std::optional<TReceiptMain> TfrmMain::GatherReceipt()
@@ -119,8 +92,7 @@ void TfrmMain::btnAddPrintClick()
 {
     if (!AddReceiptFromEditor())
         return;
-    if (HistorySortProxy->rowCount() > 0)
-        sgHistory->selectRow(0);
+    grpHistory->SelectFirstRow();
     PrintReceipt(true);
 }
 
@@ -134,32 +106,15 @@ void TfrmMain::sgHistoryDblClick(const QModelIndex &index)
     }
     ClearReceiptFields();
     ClearGuestGrid();
-    const int row = HistorySortProxy->mapToSource(index).row();
-    const QString number = HistoryModel->Cell(row, ReceiptNumberColumn);
-    if (number.isEmpty()) {
+    const ReceiptEditorValues values
+        = ListedReceiptValues(grpHistory->ListedRow(index), Editor->chkAddDeposit->isChecked());
+    if (values.ReceiptNO.isEmpty()) {
         Editor->btnEdit->setEnabled(false);
         return;
     }
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = HistoryModel->Cell(row, RoomColumn);
-    values.Deposit = HistoryModel->Cell(row, DepositColumn);
-    values.Price = HistoryModel->Cell(row, PriceColumn);
-    values.Days = HistoryModel->Cell(row, DaysColumn);
-    values.CheckInDate = HistoryModel->Cell(row, CheckInColumn).section(QLatin1Char(' '), 0, 0);
-    values.CheckInTime = HistoryModel->Cell(row, CheckInColumn).section(QLatin1Char(' '), 1, 1);
-    values.CheckOutDate = HistoryModel->Cell(row, CheckOutColumn).section(QLatin1Char(' '), 0, 0);
-    values.CheckOutTime = HistoryModel->Cell(row, CheckOutColumn).section(QLatin1Char(' '), 1, 1);
-    values.Payee = HistoryModel->Cell(row, PayeeColumn);
-    values.Remark = HistoryModel->Cell(row, RemarkColumn);
-    // The total as the deposit switch says now: price × nights, plus the deposit when added.
-    const ReceiptFigures figures = CalculateReceiptFigures(
-        {values.Price, values.Deposit, values.Days, Editor->chkAddDeposit->isChecked(), QDate()});
-    values.Total = figures.Total ? figures.TotalText : QStringLiteral("0.00");
-    values.TotalBig = figures.TotalCapital;
     Editor->SetValues(values);
-    Editor->SetEditedReceipt(number);
-    if (const std::optional<QList<TGuest>> guests = LoadReceiptGuests(number))
+    Editor->SetEditedReceipt(values.ReceiptNO);
+    if (const std::optional<QList<TGuest>> guests = LoadReceiptGuests(values.ReceiptNO))
         Editor->SetGuests(*guests);
     Editor->btnEdit->setEnabled(true);
 }
@@ -181,53 +136,27 @@ void TfrmMain::btnEditClick()
     ClearGuestGrid();
 }
 
-QString TfrmMain::SelectedReceiptNumber() const
-{
-    const QModelIndex current = sgHistory->currentIndex();
-    if (!current.isValid())
-        return QString();
-    return HistoryModel->Cell(HistorySortProxy->mapToSource(current).row(), ReceiptNumberColumn);
-}
-
 void TfrmMain::mniDeleteSelectReceiptClick()
 {
-    if (!CurrentUser().IsAdministrator()) {
-        ShowInfoBox(DeleteRefusedText);
-        return;
-    }
-    const QString number = SelectedReceiptNumber();
-    if (number.isEmpty())
-        return;
-    DeleteReceiptAs(CurrentUser(), number);
-    LoadReceiptList();
+    grpHistory->mniDeleteSelectReceiptClick();
 }
 
 void TfrmMain::mniDeleteAllReceiptClick()
 {
-    if (!CurrentUser().IsAdministrator()) {
-        ShowInfoBox(DeleteRefusedText);
-        return;
-    }
-    if (!ConfirmBox(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
-        return;
-    DeleteAllReceiptsAs(CurrentUser());
-    LoadReceiptList();
-    ClearReceiptFields();
-    ClearGuestGrid();
-    Editor->btnEdit->setEnabled(false);
+    grpHistory->mniDeleteAllReceiptClick();
 }
 
 void TfrmMain::btnExportExcelClick()
 {
-    const QString proposedName = QStringLiteral("收据(统计时间%1).xlsx")
-                                     .arg(QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+    const QString proposedName = ReceiptListExportFileName(QDate::currentDate());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = ChooseSaveFile(this, btnExportExcel->text(), QDir(folder).filePath(proposedName),
-                                        QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
+    const QString path
+        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), QDir(folder).filePath(proposedName),
+                         QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     QString error;
-    if (!ExportModelToXlsx(HistorySortProxy, path, QStringLiteral("收据"), &error)) {
+    if (!ExportModelToXlsx(grpHistory->HistorySortProxy, path, QStringLiteral("收据"), &error)) {
         ShowErrorBox(error);
         return;
     }
@@ -236,7 +165,8 @@ void TfrmMain::btnExportExcelClick()
 
 void TfrmMain::PrintReceipt(bool preview)
 {
-    const QString problem = ::PrintReceipt(SelectedReceiptNumber(), cbbTemplate->currentText(), preview, this);
+    const QString problem = ::PrintReceipt(grpHistory->SelectedReceiptNumber(),
+                                           grpHistory->cbbTemplate->currentText(), preview, this);
     if (!problem.isEmpty())
         statusBar()->showMessage(problem, 15000);
 }

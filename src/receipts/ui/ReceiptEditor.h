@@ -14,9 +14,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableView;
 class QTimeEdit;
 class QTimer;
+class GuestGrid;
 class RefreshPicture;
 class StringGridModel;
 
@@ -69,7 +69,7 @@ public:
     QPushButton *btnOnlyAdd = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnClean = nullptr;
-    QTableView *sgGuest = nullptr;
+    GuestGrid *sgGuest = nullptr;
     QMenu *pmCleanDetail = nullptr;
     QAction *mniCleanSGAllInput = nullptr;
     QTimer *tmrCheckInDate = nullptr;
@@ -108,7 +108,7 @@ public:
     // The stored receipt being changed, "0" while a new one is filled in.
     QString EditedReceipt() const;
     void SetEditedReceipt(const QString &receipt);
-    StringGridModel *GuestModel() const { return FGuestModel; }
+    StringGridModel *GuestModel() const;
 
     void cbbRoomNoChange();
     void imgRefreshRoomClick();
@@ -136,7 +136,4 @@ private:
     void LayOutControls();
     void ConnectHandlers();
     QLineEdit *NumberFieldEdit(QObject *object) const;
-    void FitAddressColumn();
-
-    StringGridModel *FGuestModel = nullptr;
 };

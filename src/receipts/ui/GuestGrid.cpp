@@ -1,0 +1,90 @@
+#include "GuestGrid.h"
+
+#include "core/StringGridModel.h"
+#include "receipts/GuestRows.h"
+#include "receipts/ui/GridLook.h"
+#include "receipts/ui/VipDelegate.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+namespace {
+// Narrower than the address column is laid out, so a desk at its design size shows every
+// guest column without scrolling.
+const int MinimumAddressWidth = 200;
+} // namespace
+
+GuestGrid::GuestGrid(QWidget *parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("sgGuest"));
+    FModel = new StringGridModel(this);
+    FModel->setObjectName(QStringLiteral("sgGuestModel"));
+    FModel->SetDefaultAlignment(Qt::AlignHCenter);
+    for (int column = GuestColumnName; column < GuestColumnCount; ++column)
+        FModel->SetColumnEditable(column);
+
+    setModel(FModel);
+    setItemDelegateForColumn(GuestColumnVIP, new VipDelegate(this));
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ApplyGridLook(this, 15, RowHeight);
+    // The header and all six guest rows, without a scroll bar; the grid's own style gives
+    // it a one-pixel frame.
+    setFixedHeight(RowHeight * (GuestRowCount + 1) + 2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->installEventFilter(this);
+}
+
+void GuestGrid::Setup()
+{
+    SetupGuestRows(*FModel);
+    const QList<int> widths = GuestGridColumnWidths();
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+    FitAddressColumn();
+}
+
+void GuestGrid::FitAddressColumn()
+{
+    // The address takes what the window has to spare, so a maximised desk shows no
+    // empty band at the right of the grid.
+    int others = 0;
+    for (int column = 0; column < GuestColumnCount; ++column) {
+        if (column != GuestColumnAddress)
+            others += columnWidth(column);
+    }
+    const int spare = viewport()->width() - others;
+    setColumnWidth(GuestColumnAddress, qMax(MinimumAddressWidth, spare));
+}
+
+void GuestGrid::Clear()
+{
+    ClearGuestCells(*FModel);
+    setCurrentIndex(FModel->index(0, GuestColumnName));
+}
+
+QList<GuestRow> GuestGrid::Rows() const
+{
+    return ReadGuestRows(*FModel);
+}
+
+void GuestGrid::SetGuests(const QList<TGuest> &guests)
+{
+    WriteGuests(*FModel, guests);
+}
+
+bool GuestGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        FitAddressColumn();
+    return QTableView::eventFilter(watched, event);
+}

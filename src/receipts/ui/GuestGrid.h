@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/ReceiptRecords.h"
+#include "receipts/ReceiptStore.h"
+
+#include <QList>
+#include <QTableView>
+
+class StringGridModel;
+
+// The guests of the receipt in the editor: six numbered rows typed into in place, a
+// drop-down in the VIP column, and the address column taking whatever width the desk has
+// to spare.
+class GuestGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // Of the header and of every row; the editor makes its fields as tall.
+    static constexpr int RowHeight = 28;
+
+    explicit GuestGrid(QWidget *parent = nullptr);
+
+    StringGridModel *Model() const { return FModel; }
+    // Headers, widths and row numbers.
+    void Setup();
+    // Empties every guest cell and puts the cursor on the first name.
+    void Clear();
+    // All six rows with their numbers, cells as typed.
+    QList<GuestRow> Rows() const;
+    // The guests from the top row down, in their stored order.
+    void SetGuests(const QList<TGuest> &guests);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FitAddressColumn();
+
+    StringGridModel *FModel = nullptr;
+};

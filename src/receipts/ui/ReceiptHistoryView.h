@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class RefreshPicture;
+class StringGridModel;
+
+// The lower half of the desk: the stored receipts of the chosen period with their sums in
+// the title, the template they print through, and deleting them. Printing, exporting and
+// the list of templates belong to modules above the receipts; the main window connects
+// the buttons here to them, as it connects the editor's buttons to the store.
+class ReceiptHistoryView : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit ReceiptHistoryView(QWidget *parent = nullptr);
+
+    QLabel *lbl4 = nullptr;
+    QComboBox *cbbTemplate = nullptr;
+    RefreshPicture *imgRefreshTemplate = nullptr;
+    QLabel *lbl16 = nullptr;
+    QComboBox *cbbListFilter = nullptr;
+    QPushButton *btnExportExcel = nullptr;
+    QPushButton *btnPreviewReceipt = nullptr;
+    QPushButton *btnPrintReceipt = nullptr;
+    QTableView *sgHistory = nullptr;
+    StringGridModel *HistoryModel = nullptr;
+    QSortFilterProxyModel *HistorySortProxy = nullptr;
+    QMenu *pmList = nullptr;
+    QAction *mniDeleteSelectReceipt = nullptr;
+    QAction *mniDeleteAllReceipt = nullptr;
+
+    // Header labels and column widths.
+    void SetupGrid();
+    // Every column as wide as its texts, for instance after the headers were translated.
+    void AutoSizeColumns();
+    // The period and the template chosen last time. Choosing the stored entries is no
+    // change of the operator's, so neither is written back nor is the list read.
+    void RestoreStoredChoices();
+    // The stored receipts of the chosen period, with their sums in the title of the list.
+    void LoadReceiptList();
+    // The number of the receipt in the current row; empty when no row is current.
+    QString SelectedReceiptNumber() const;
+    // The cells of the listed receipt at a row of the (possibly sorted) grid.
+    QStringList ListedRow(const QModelIndex &index) const;
+    // The newest receipt, which a receipt just added is, as the one to print.
+    void SelectFirstRow();
+
+    void cbbListFilterChange();
+    void cbbTemplateChange();
+    void mniDeleteSelectReceiptClick();
+    void mniDeleteAllReceiptClick();
+
+Q_SIGNALS:
+    // The operator confirmed deleting every receipt and the list was read again: a
+    // receipt loaded for changing is gone with the others.
+    void AllReceiptsDeleted();
+};
