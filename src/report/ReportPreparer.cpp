@@ -27,10 +27,15 @@ void ReportPreparer::SetDataSet(const DataSet &set)
     FDataSets.append(set);
 }
 
-bool ReportPreparer::SetText(const QString &itemName, const QString &text)
+bool ReportPreparer::HasItem(const QString &itemName, ItemKind kind) const
 {
     const ReportItem *item = FTemplate.FindItem(itemName);
-    if (!item || item->Kind != ItemKind::Text)
+    return item && item->Kind == kind;
+}
+
+bool ReportPreparer::SetText(const QString &itemName, const QString &text)
+{
+    if (!HasItem(itemName, ItemKind::Text))
         return false;
     FTexts.insert(itemName.toCaseFolded(), text);
     return true;
@@ -38,8 +43,7 @@ bool ReportPreparer::SetText(const QString &itemName, const QString &text)
 
 bool ReportPreparer::SetPicture(const QString &itemName, const QImage &picture)
 {
-    const ReportItem *item = FTemplate.FindItem(itemName);
-    if (!item || item->Kind != ItemKind::Picture)
+    if (!HasItem(itemName, ItemKind::Picture))
         return false;
     FPictures.insert(itemName.toCaseFolded(), picture);
     return true;
@@ -47,8 +51,7 @@ bool ReportPreparer::SetPicture(const QString &itemName, const QImage &picture)
 
 bool ReportPreparer::LoadPicture(const QString &itemName, const QString &fileName)
 {
-    const ReportItem *item = FTemplate.FindItem(itemName);
-    if (!item || item->Kind != ItemKind::Picture)
+    if (!HasItem(itemName, ItemKind::Picture))
         return false;
     const QImage picture = FPictureFiles.Picture(fileName);
     if (picture.isNull())

@@ -65,6 +65,7 @@ private:
         int Top = 0;
         int Row = -1; // row of "d" the band reads; -1 for an empty padding row
     };
+    bool HasItem(const QString &itemName, ItemKind kind) const;
     QList<QList<Placement>> LayOut() const;
     QImage Picture(const ReportItem &item, const TextFormatter &formatter) const;
 

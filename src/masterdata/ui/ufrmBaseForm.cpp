@@ -7,6 +7,7 @@
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/ui/ListGridHelper.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,20 +18,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmBaseForm::TfrmBaseForm(QWidget *parent)
+TfrmBaseForm::TfrmBaseForm(QWidget *parent, EditFields fields)
     : QWidget(parent, Qt::Window)
 {
     setFont(PixelFont(font(), 13));
 
     grpCtrl = Named(new QGroupBox(QStringLiteral("编辑"), this), "grpCtrl");
-    grpCtrl->setFixedHeight(139);
     lblName = Named(new QLabel(QStringLiteral("名称"), grpCtrl), "lblName");
     lblName->setFont(PixelFont(font(), 15));
-    lblName->setStyleSheet(QStringLiteral("color: black;"));
     edtName = Named(new QLineEdit(grpCtrl), "edtName");
-    edtName->setFont(PixelFont(font(), 17, true));
-    edtName->setStyleSheet(QStringLiteral("QLineEdit { color: black; background-color: white; }"));
-    edtName->setFixedWidth(379);
     lblMsg = Named(new QLabel(QStringLiteral("提示"), grpCtrl), "lblMsg");
     lblMsg->setFont(PixelFont(font(), 15));
     lblMsg->setTextFormat(Qt::PlainText);
@@ -43,24 +39,43 @@ TfrmBaseForm::TfrmBaseForm(QWidget *parent)
     btnUpdate->setEnabled(false);
     btnDelete->setEnabled(false);
 
-    FFieldsRow = new QHBoxLayout;
-    FFieldsRow->setSpacing(8);
-    FFieldsRow->addWidget(lblName);
-    FFieldsRow->addWidget(edtName);
-    FFieldsRow->addStretch(1);
-
     auto *buttonsRow = new QHBoxLayout;
     buttonsRow->setSpacing(10);
     buttonsRow->addStretch(1);
     for (QPushButton *button : {btnClean, btnDelete, btnUpdate, btnAdd})
         buttonsRow->addWidget(button);
 
-    auto *editArea = new QVBoxLayout(grpCtrl);
-    editArea->setContentsMargins(12, 8, 12, 8);
-    editArea->setSpacing(6);
-    editArea->addLayout(FFieldsRow);
-    editArea->addWidget(lblMsg);
-    editArea->addLayout(buttonsRow);
+    auto *editColumn = new QVBoxLayout;
+    editColumn->setSpacing(6);
+    FEditArea = new QHBoxLayout(grpCtrl);
+    FEditArea->addLayout(editColumn, 1);
+    if (fields == EditFields::Row) {
+        grpCtrl->setFixedHeight(139);
+        lblName->setStyleSheet(QStringLiteral("color: black;"));
+        edtName->setFont(PixelFont(font(), 17, true));
+        edtName->setStyleSheet(QStringLiteral("QLineEdit { color: black; background-color: white; }"));
+        edtName->setFixedWidth(379);
+        FFieldsRow = new QHBoxLayout;
+        FFieldsRow->setSpacing(8);
+        FFieldsRow->addStretch(1);
+        editColumn->addLayout(FFieldsRow);
+        FEditArea->setContentsMargins(12, 8, 12, 8);
+    } else {
+        grpCtrl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edtName->setMinimumWidth(170);
+        FFieldsGrid = new QGridLayout;
+        FFieldsGrid->setHorizontalSpacing(8);
+        FFieldsGrid->setVerticalSpacing(8);
+        FFieldsGrid->setColumnStretch(1, 1);
+        FFieldsGrid->setColumnStretch(3, 1);
+        editColumn->addLayout(FFieldsGrid);
+        FEditArea->setContentsMargins(12, 6, 8, 8);
+        FEditArea->setSpacing(12);
+    }
+    AddEditField(lblName, edtName);
+    editColumn->addWidget(lblMsg);
+    editColumn->addLayout(buttonsRow);
 
     gbList = Named(new QGroupBox(QStringLiteral("记录总数: 0"), this), "gbList");
     sgList = Named(new QTableView(gbList), "sgList");
@@ -109,9 +124,23 @@ void TfrmBaseForm::ShowStatus(const QString &text)
         tmrAutoHideMsg->ShowMessage(text, true);
 }
 
-void TfrmBaseForm::AddEditField(QWidget *field)
+void TfrmBaseForm::AddEditField(QWidget *label, QWidget *field)
 {
-    FFieldsRow->insertWidget(FFieldsRow->count() - 1, field);
+    if (FFieldsRow != nullptr) {
+        FFieldsRow->insertWidget(FFieldsRow->count() - 1, label);
+        FFieldsRow->insertWidget(FFieldsRow->count() - 1, field);
+        return;
+    }
+    const int row = FGridFieldCount / 2;
+    const int column = FGridFieldCount % 2 * 2;
+    FFieldsGrid->addWidget(label, row, column);
+    FFieldsGrid->addWidget(field, row, column + 1);
+    ++FGridFieldCount;
+}
+
+void TfrmBaseForm::AddEditNote(QWidget *note)
+{
+    FEditArea->addWidget(note);
 }
 
 void TfrmBaseForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -11,10 +12,10 @@ class QTableView;
 class StatusLine;
 class StringGridModel;
 
-// The frame of the small list-and-edit windows (rooms, remarks): an edit area with a
-// status line and the buttons "清空", "删除", "修改", "增加" above the list of the table's
-// rows. It is never shown by itself: each window builds on it, fills in the grid's
-// columns and the buttons' work, and ends its constructor with its FormCreate.
+// The frame of the small list-and-edit windows (rooms, remarks, accounts): an edit area
+// with a status line and the buttons "清空", "删除", "修改", "增加" above the list of the
+// table's rows. It is never shown by itself: each window builds on it, fills in the
+// grid's columns and the buttons' work, and ends its constructor with its FormCreate.
 class TfrmBaseForm : public QWidget
 {
     Q_OBJECT
@@ -45,7 +46,11 @@ public:
     virtual Qt::Alignment sgListGetAlignment(int column) const;
 
 protected:
-    explicit TfrmBaseForm(QWidget *parent);
+    // The fields of the edit area: one row led by a wide name field in large type (a room
+    // number, a remark), or labelled fields two to a line (an account).
+    enum class EditFields { Row, Grid };
+
+    explicit TfrmBaseForm(QWidget *parent, EditFields fields = EditFields::Row);
 
     // Translates the window once its grid has its header texts, and starts the status
     // line. Every window calls it last in its constructor.
@@ -53,13 +58,18 @@ protected:
     // The status line's message of an action: it stays 4 to 5 seconds.
     void ShowStatus(const QString &text);
 
-    // The row of label and edit fields; a window adds its own fields before the end.
-    void AddEditField(QWidget *field);
+    // A window's own fields follow the name field, in the order they are added.
+    void AddEditField(QWidget *label, QWidget *field);
+    // A note to the right of the fields, as tall as the edit area.
+    void AddEditNote(QWidget *note);
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     StringGridModel *FGridModel = nullptr;
-    QHBoxLayout *FFieldsRow = nullptr;
+    QHBoxLayout *FEditArea = nullptr;
+    QHBoxLayout *FFieldsRow = nullptr;  // EditFields::Row
+    QGridLayout *FFieldsGrid = nullptr; // EditFields::Grid
+    int FGridFieldCount = 0;
 };

@@ -57,10 +57,8 @@ TfrmRoom::TfrmRoom(QWidget *parent)
     edtPrice = NewAmountEdit("edtPrice", grpCtrl);
     lblUnit = NewFieldLabel(QStringLiteral("押金"), "lblUnit", lblName, grpCtrl);
     edtDeposit = NewAmountEdit("edtDeposit", grpCtrl);
-    AddEditField(lbl6);
-    AddEditField(edtPrice);
-    AddEditField(lblUnit);
-    AddEditField(edtDeposit);
+    AddEditField(lbl6, edtPrice);
+    AddEditField(lblUnit, edtDeposit);
     edtPrice->installEventFilter(this);
     edtDeposit->installEventFilter(this);
 
