@@ -1,6 +1,11 @@
 #include "ufrmMain.h"
 
 #include "maintenance/BackupFolder.h"
+#include "maintenance/ExitBackup.h"
+#include "maintenance/ui/ufrmDatabaseBackup.h"
+#include "maintenance/ui/ufrmDatabaseRestore.h"
+#include "maintenance/ui/ufrmSqlServer.h"
+#include "localisation/ui/ufrmTranslate.h"
 #include "app/ui/DeploymentLinks.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
@@ -395,6 +400,7 @@ void TfrmMain::FormShow()
     Editor->SetCheckInAndOutToNow();
     LoadReceiptList();
     LoadBackupFolder();
+    ShowLastExitBackupFailure();
     Editor->SetAddDeposit(ReadSetting(Settings::AddDeposit));
 }
 
@@ -407,7 +413,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::RunExitBackup()
 {
-    // The copy into BackupFolder() goes here once the backup window is in the program.
+    if (IsExitBackupSuppressed())
+        return;
+    const QDateTime moment = QDateTime::currentDateTime();
+    const MaintenanceOutcome outcome = WindowRegistry<TfrmDatabaseBackup>::Obtain(this)->btnBackupClick();
+    RememberExitBackup(outcome, moment);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent *event)
@@ -613,17 +623,30 @@ void TfrmMain::ShowUserWindow()
 
 void TfrmMain::ShowDatabaseBackupWindow()
 {
-    // TfrmDatabaseBackup: a copy of the database on demand.
+    WindowRegistry<TfrmDatabaseBackup>::Show(this);
 }
 
 void TfrmMain::ShowDatabaseRestoreWindow()
 {
-    // TfrmDatabaseRestore: putting a copy back.
+    WindowRegistry<TfrmDatabaseRestore>::Show(this);
 }
 
 void TfrmMain::ShowTranslateWindow()
 {
-    // TfrmTranslate: the texts of the current language.
+    WindowRegistry<TfrmTranslate>::Show(this);
+}
+
+void TfrmMain::ShowLastExitBackupFailure()
+{
+    // The close stays silent; a backup that failed then is said here, and again at every
+    // start until one succeeds.
+    const QString failure = LastExitBackupFailureMessage();
+    if (failure.isEmpty())
+        return;
+    auto *label = new QLabel(failure, stat1);
+    label->setObjectName(QStringLiteral("stat1BackupFailure"));
+    label->setStyleSheet(QStringLiteral("color: #b00020;"));
+    stat1->addPermanentWidget(label);
 }
 
 void TfrmMain::ShowRoomWindow()
@@ -667,5 +690,5 @@ void TfrmMain::mniStatSaleClick(QAction *)
 
 void TfrmMain::mniSqlServerClick()
 {
-    // TfrmSqlServer: the settings of a shared database server.
+    WindowRegistry<TfrmSqlServer>::Show(this);
 }
