@@ -113,6 +113,41 @@ private Q_SLOTS:
         QCOMPARE(messages->Texts(), QStringList({"尚未备份，目录不存在！"}));
     }
 
+    // Before the restore tests: a restore turns the backup at close off for the process.
+    void closingTheDeskBacksUpAndAFailureIsSaidAtTheNextStart()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        SetCurrentUser({"clerk", "王小明", "普通用户"});
+        QTemporaryDir backups;
+        QVERIFY(IniWriteString("Main", "DatabaseBackupPath", backups.path() + "/没有/这个目录", ConfigFile));
+        {
+            TfrmMain desk;
+            desk.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&desk));
+            desk.close();
+        }
+        QVERIFY(messages->Messages.isEmpty());
+        QVERIFY(ReadSetting(Settings::LastExitBackupFailure).contains("无法创建备份目录"));
+
+        QVERIFY(IniWriteString("Main", "DatabaseBackupPath", backups.path(), ConfigFile));
+        {
+            TfrmMain desk;
+            desk.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&desk));
+            auto *said = desk.findChild<QLabel *>("stat1BackupFailure");
+            QVERIFY(said != nullptr);
+            QVERIFY(said->text().startsWith("上次退出时备份失败："));
+            desk.close();
+        }
+        QCOMPARE(QDir(backups.path()).entryList({"Data_*.bak"}, QDir::Files).size(), 1);
+        QCOMPARE(ReadSetting(Settings::LastExitBackupFailure), QString());
+        TfrmMain desk;
+        desk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+        QVERIFY(desk.findChild<QLabel *>("stat1BackupFailure") == nullptr);
+    }
+
     void restoreIsRefusedAndLeavesTheDatabase_data()
     {
         QTest::addColumn<QString>("role");
