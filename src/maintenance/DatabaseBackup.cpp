@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -22,8 +23,8 @@ namespace {
 
 const QString StampFormat = QStringLiteral("yyyy_MM_dd_HH：mm：ss");
 const QString SafetySuffix = QStringLiteral("_还原前");
-// 16 MB of 4 KB pages a step: few enough steps to cost nothing, enough for a smooth bar.
-constexpr int PagesPerStep = 4096;
+// 64 MB of 4 KB pages a step: few enough steps to cost nothing, enough for a smooth bar.
+constexpr int PagesPerStep = 16384;
 
 struct Table
 {
@@ -186,6 +187,17 @@ QString TemporaryName(const QString &finalName)
     return QStringLiteral(".%1.%2.tmp").arg(finalName).arg(::getpid());
 }
 
+QByteArray PragmaValue(sqlite3 *handle, const char *pragma)
+{
+    sqlite3_stmt *statement = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(handle, pragma, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = QByteArray::number(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return value;
+}
+
 // Every page of source into a new file, consistent as of one moment: the backup restarts
 // by itself when another connection writes in between.
 bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progress, QString *reason)
@@ -199,6 +211,14 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     // A file nobody reads before it is checked and synced as a whole needs no journal.
     sqlite3_exec(destination.Handle(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                  nullptr);
+    // Reading the source through a memory map saves a system call and a copy per page,
+    // which is most of what the backup costs beyond the disk itself.
+    const QByteArray previousMap = PragmaValue(source, "PRAGMA mmap_size");
+    sqlite3_exec(source, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
+    const auto restoreMap = qScopeGuard([&] {
+        if (!previousMap.isEmpty())
+            sqlite3_exec(source, ("PRAGMA mmap_size=" + previousMap).constData(), nullptr, nullptr, nullptr);
+    });
     sqlite3_backup *backup = sqlite3_backup_init(destination.Handle(), "main", source, "main");
     if (backup == nullptr) {
         *reason = QStringLiteral("无法复制数据库：%1").arg(destination.Error());
