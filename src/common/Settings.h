@@ -47,8 +47,27 @@ inline const Setting<QString> Lian3{MainSection, QStringLiteral("Lian3"), QStrin
 inline const Setting<QString> PrintOffsetX{MainSection, QStringLiteral("PrintOffsetX"), QStringLiteral("0")};
 inline const Setting<QString> PrintOffsetY{MainSection, QStringLiteral("PrintOffsetY"), QStringLiteral("0")};
 
-// Where backups go.
+// Where backups go. Empty means the default folder in the operator's home folder
+// (DefaultBackupFolder() in maintenance/BackupFolder.h): a drive letter names nothing here.
 inline const Setting<QString> DatabaseBackupPath{MainSection, QStringLiteral("DatabaseBackupPath"),
-                                                 QStringLiteral("D:\\竹砾票坊（备份目录）")};
+                                                 QString()};
+// Why the backup at the last close failed, with its time; empty after one that succeeded.
+// The close itself stays silent, so the next start says it.
+inline const Setting<QString> LastExitBackupFailure{MainSection, QStringLiteral("LastExitBackupFailure"),
+                                                    QString()};
+
+// The settings of a shared database server, kept for later use; the password encoded
+// (maintenance/TextCipher.h).
+inline const QString SqlServerSection = QStringLiteral("SqlServer");
+inline const Setting<QString> SqlServerDataSource{SqlServerSection, QStringLiteral("DataSource"), QString()};
+inline const Setting<QString> SqlServerPort{SqlServerSection, QStringLiteral("Port"), QString()};
+inline const Setting<QString> SqlServerDatabase{SqlServerSection, QStringLiteral("Database"), QString()};
+inline const Setting<QString> SqlServerUserID{SqlServerSection, QStringLiteral("UserID"), QString()};
+inline const Setting<QString> SqlServerPassword{SqlServerSection, QStringLiteral("Password"), QString()};
+// The 13 characters the password is encoded with; the same in every installation, so a
+// stored password stays readable.
+inline const QString BuiltInCipherKey = QStringLiteral("ZhuLiPiaoFang");
+inline const Setting<QString> SqlServerCipherKey{SqlServerSection, QStringLiteral("CipherKey"),
+                                                 BuiltInCipherKey};
 
 } // namespace Settings

@@ -2,11 +2,13 @@
 #include "app/ui/ufrmLogin.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -150,6 +152,17 @@ private Q_SLOTS:
         QCOMPARE(messages->Messages.first().Text, QString("连接数据库失败"));
         QVERIFY(form.isVisible());
         QVERIFY(CurrentUser().UserName.isEmpty());
+
+        // Then the remote settings, in front of the login; one window for every way there.
+        auto *remote = form.findChild<TfrmSqlServer *>();
+        QVERIFY(remote != nullptr && remote->isVisible());
+        QCOMPARE(remote->parentWidget(), &form);
+        remote->hide();
+        QTest::keyClick(form.edtPWD, Qt::Key_Return);
+        form.lblSqlServerClick(); // the label itself is never shown
+        QCOMPARE(form.findChildren<TfrmSqlServer *>().size(), 1);
+        QVERIFY(remote->isVisible());
+        QVERIFY(!form.lblSqlServer->isVisible());
     }
 
     void showLoginDialogAlwaysDestroysTheWindow_data()

@@ -4,6 +4,8 @@
 #include "app/ui/ufrmHelp.h"
 #include "app/ui/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
+#include "maintenance/ui/ufrmDatabaseBackup.h"
+#include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "masterdata/ui/ufrmRemark.h"
 #include "masterdata/ui/ufrmRoom.h"
 #include "masterdata/ui/ufrmUser.h"
@@ -37,6 +39,8 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"users", [] { return std::unique_ptr<QWidget>(new TfrmUser); }},
         {"print settings", [] { return std::unique_ptr<QWidget>(new TfrmPrintSetting); }},
         {"templates", [] { return std::unique_ptr<QWidget>(new TfrmTemplate); }},
+        {"backup", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseBackup); }},
+        {"restore", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseRestore); }},
     };
 }
 

@@ -3,12 +3,14 @@
 #include "app/ui/LoginArtwork.h"
 #include "app/ui/PictureBox.h"
 #include "app/ui/PictureButton.h"
+#include "app/ui/WindowRegistry.h"
 #include "core/IniHelper.h"
 #include "common/MessageBoxes.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/CurrentUser.h"
 #include "masterdata/LoginHelper.h"
+#include "maintenance/ui/ufrmSqlServer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -236,8 +238,8 @@ void TfrmLogin::lblSqlServerClick()
 
 void TfrmLogin::ShowRemoteConnectionWindow()
 {
-    // The settings of a shared database server open here once they exist; until then the
-    // operator can only fix the local database file.
+    // In front of the login, which stays open for the next attempt.
+    WindowRegistry<TfrmSqlServer>::Show(this);
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)

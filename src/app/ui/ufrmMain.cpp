@@ -9,6 +9,9 @@
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
+#include "maintenance/ExitBackup.h"
+#include "maintenance/ui/ufrmDatabaseBackup.h"
+#include "app/ui/WindowRegistry.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/TemplateCombo.h"
 #include "receipts/ui/ReceiptEditor.h"
@@ -25,6 +28,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -195,6 +199,7 @@ void TfrmMain::FormShow()
     Editor->SetCheckInAndOutToNow();
     LoadReceiptList();
     LoadBackupFolder();
+    ShowLastExitBackupFailure();
     Editor->SetAddDeposit(ReadSetting(Settings::AddDeposit));
 }
 
@@ -207,7 +212,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 void TfrmMain::RunExitBackup()
 {
-    // The copy into BackupFolder() goes here once the backup window is in the program.
+    if (IsExitBackupSuppressed())
+        return;
+    const QDateTime moment = QDateTime::currentDateTime();
+    const MaintenanceOutcome outcome = WindowRegistry<TfrmDatabaseBackup>::Obtain(this)->btnBackupClick();
+    RememberExitBackup(outcome, moment);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent *event)
@@ -330,4 +339,17 @@ void TfrmMain::OpenBackupFolder()
 void TfrmMain::stat1DblClick()
 {
     OpenFolder(AppDir());
+}
+
+void TfrmMain::ShowLastExitBackupFailure()
+{
+    // The close stays silent; a backup that failed then is said here, and again at every
+    // start until one succeeds.
+    const QString failure = LastExitBackupFailureMessage();
+    if (failure.isEmpty())
+        return;
+    auto *label = new QLabel(failure, stat1);
+    label->setObjectName(QStringLiteral("stat1BackupFailure"));
+    label->setStyleSheet(QStringLiteral("color: #b00020;"));
+    stat1->addPermanentWidget(label);
 }

@@ -133,6 +133,7 @@ private:
     void FormShow();
     void FormResize();
     void OpenBackupFolder();
+    void ShowLastExitBackupFailure();
     void ConnectReceiptHandlers();
     // The editor's receipt ready to store; empty, after telling the operator why, when a
     // price, deposit or nights text is no number.

@@ -5,6 +5,10 @@
 #include "app/ui/DeploymentLinks.h"
 #include "app/ui/WindowRegistry.h"
 #include "app/ui/ufrmHelp.h"
+#include "localisation/ui/ufrmTranslate.h"
+#include "maintenance/ui/ufrmDatabaseBackup.h"
+#include "maintenance/ui/ufrmDatabaseRestore.h"
+#include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/ui/ufrmRemark.h"
 #include "masterdata/ui/ufrmRoom.h"
 #include "masterdata/ui/ufrmUser.h"
@@ -220,17 +224,17 @@ void TfrmMain::ShowUserWindow()
 
 void TfrmMain::ShowDatabaseBackupWindow()
 {
-    // TfrmDatabaseBackup: a copy of the database on demand.
+    WindowRegistry<TfrmDatabaseBackup>::Show(this);
 }
 
 void TfrmMain::ShowDatabaseRestoreWindow()
 {
-    // TfrmDatabaseRestore: putting a copy back.
+    WindowRegistry<TfrmDatabaseRestore>::Show(this);
 }
 
 void TfrmMain::ShowTranslateWindow()
 {
-    // TfrmTranslate: the texts of the current language.
+    WindowRegistry<TfrmTranslate>::Show(this);
 }
 
 void TfrmMain::ShowRoomWindow()
@@ -274,5 +278,5 @@ void TfrmMain::mniStatSaleClick(QAction *)
 
 void TfrmMain::mniSqlServerClick()
 {
-    // TfrmSqlServer: the settings of a shared database server.
+    WindowRegistry<TfrmSqlServer>::Show(this);
 }

@@ -1,0 +1,217 @@
+// piaofangctl: the backups of a desk from cron or a systemd timer, without a window.
+#include "maintenance/BackupFolder.h"
+#include "maintenance/DataFolderLock.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode { Success = 0, Failure = 1, UsageError = 2, InUse = 3 };
+
+const char *const Usage
+    = "用法: piaofangctl [--data 目录] <命令> [参数]\n"
+      "\n"
+      "命令:\n"
+      "  backup [--to 目录] [--keep N]  备份数据库（与程序中的备份相同：复制、校验、再命名）。\n"
+      "                                 --to: 备份目录，默认为 Config.ini 中的备份目录；\n"
+      "                                 --keep: 只保留该目录中最新的 N 个备份（还原前的副本不计）。\n"
+      "  verify 文件                    检查一个备份能否还原（与还原前的检查相同）。\n"
+      "  restore 文件                   还原备份：检查、保存还原前的数据、一步替换数据库。\n"
+      "                                 程序正在运行时拒绝还原。\n"
+      "  list 目录                      列出目录中的备份：时间、大小、检查结果。\n"
+      "\n"
+      "选项:\n"
+      "  --data 目录   数据目录（含 Data.db 和 Config.ini），默认为程序旁边的 Data/\n"
+      "  --help        显示本说明\n"
+      "\n"
+      "退出码: 0 成功；1 失败（原因见标准错误输出）；2 用法错误；3 程序正在使用数据目录。\n";
+
+void Out(const QString &text)
+{
+    std::fprintf(stdout, "%s\n", qUtf8Printable(text));
+}
+
+void Err(const QString &text)
+{
+    std::fprintf(stderr, "piaofangctl: %s\n", qUtf8Printable(text));
+}
+
+int Usage2(const QString &problem)
+{
+    Err(problem);
+    std::fprintf(stderr, "%s", "用 piaofangctl --help 查看用法。\n");
+    return UsageError;
+}
+
+QString HumanSize(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(double(bytes) / 1024, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+struct Arguments
+{
+    QString DataFolder;
+    QString To;
+    int Keep = 0;
+    QStringList Positional;
+};
+
+int Backup(const Arguments &arguments)
+{
+    if (!arguments.Positional.isEmpty())
+        return Usage2(QStringLiteral("backup 不需要参数：%1").arg(arguments.Positional.join(' ')));
+    const QString folder = arguments.To.isEmpty()
+                               ? BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"))
+                               : arguments.To;
+    const MaintenanceOutcome outcome = BackupDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"),
+                                                          folder, QDateTime::currentDateTime());
+    if (!outcome.Ok) {
+        Err(QStringLiteral("备份数据失败：%1").arg(outcome.Reason));
+        return Failure;
+    }
+    Out(outcome.File);
+    if (arguments.Keep > 0) {
+        QStringList removed;
+        QString error;
+        const bool ok = RemoveOldBackups(folder, arguments.Keep, &removed, &error);
+        for (const QString &file : removed)
+            Out(QStringLiteral("已删除旧备份：%1").arg(file));
+        if (!ok) {
+            Err(error);
+            return Failure;
+        }
+    }
+    return Success;
+}
+
+int Verify(const Arguments &arguments)
+{
+    if (arguments.Positional.size() != 1)
+        return Usage2(QStringLiteral("verify 需要一个文件"));
+    const MaintenanceOutcome outcome = VerifyBackupFile(arguments.Positional.first());
+    if (!outcome.Ok) {
+        Err(QStringLiteral("不能还原：%1").arg(outcome.Reason));
+        return Failure;
+    }
+    Out(QStringLiteral("完好：%1").arg(arguments.Positional.first()));
+    return Success;
+}
+
+int Restore(const Arguments &arguments)
+{
+    if (arguments.Positional.size() != 1)
+        return Usage2(QStringLiteral("restore 需要一个文件"));
+    if (!QFileInfo(arguments.DataFolder).isDir()) {
+        Err(QStringLiteral("还原数据失败：数据目录不存在：%1").arg(arguments.DataFolder));
+        return Failure;
+    }
+    // Held until the end, so the program cannot start on a half-finished restore.
+    const auto lock = DataFolderLock::Acquire(arguments.DataFolder, DataFolderLock::Mode::Exclusive, false);
+    if (!lock) {
+        Err(QStringLiteral("竹砾票坊正在使用这个数据目录，请先退出程序再还原：%1").arg(arguments.DataFolder));
+        return InUse;
+    }
+    RestoreOptions options;
+    options.BackupFolder = BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"));
+    options.Moment = QDateTime::currentDateTime();
+    const MaintenanceOutcome outcome = RestoreDatabase(
+        arguments.Positional.first(), arguments.DataFolder + QStringLiteral("/Data.db"), options);
+    if (!outcome.Ok) {
+        Err(QStringLiteral("还原数据失败！%1").arg(outcome.Reason));
+        return Failure;
+    }
+    Out(QStringLiteral("已还原：%1").arg(arguments.Positional.first()));
+    if (!outcome.File.isEmpty())
+        Out(QStringLiteral("还原前的数据：%1").arg(outcome.File));
+    return Success;
+}
+
+int List(const Arguments &arguments)
+{
+    if (arguments.Positional.size() != 1)
+        return Usage2(QStringLiteral("list 需要一个目录"));
+    const QString folder = arguments.Positional.first();
+    if (!QFileInfo(folder).isDir()) {
+        Err(QStringLiteral("目录不存在：%1").arg(folder));
+        return Failure;
+    }
+    bool allIntact = true;
+    for (const BackupEntry &entry : ListBackups(folder, true)) {
+        allIntact = allIntact && entry.Intact;
+        Out(QStringLiteral("%1  %2  %3  %4")
+                .arg(entry.Moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     HumanSize(entry.Size).rightJustified(10),
+                     entry.Intact ? QStringLiteral("完好") : QStringLiteral("损坏：") + entry.Reason,
+                     QFileInfo(entry.File).fileName()));
+    }
+    return allIntact ? Success : Failure;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList rest = app.arguments().mid(1);
+    Arguments arguments;
+    arguments.DataFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
+    QString command;
+    bool keepGiven = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &argument = rest.at(i);
+        auto value = [&](QString *target) {
+            if (i + 1 >= rest.size())
+                return false;
+            *target = rest.at(++i);
+            return true;
+        };
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            std::fprintf(stdout, "%s", Usage);
+            return Success;
+        } else if (argument == QLatin1String("--data")) {
+            if (!value(&arguments.DataFolder))
+                return Usage2(QStringLiteral("--data 需要一个目录"));
+        } else if (argument == QLatin1String("--to")) {
+            if (!value(&arguments.To))
+                return Usage2(QStringLiteral("--to 需要一个目录"));
+        } else if (argument == QLatin1String("--keep")) {
+            QString number;
+            bool ok = false;
+            if (value(&number))
+                arguments.Keep = number.toInt(&ok);
+            if (!ok || arguments.Keep < 1)
+                return Usage2(QStringLiteral("--keep 需要一个不小于 1 的整数"));
+            keepGiven = true;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return Usage2(QStringLiteral("未知选项：%1").arg(argument));
+        } else if (command.isEmpty()) {
+            command = argument;
+        } else {
+            arguments.Positional.append(argument);
+        }
+    }
+    arguments.DataFolder = QDir::cleanPath(arguments.DataFolder);
+    if ((keepGiven || !arguments.To.isEmpty()) && command != QLatin1String("backup"))
+        return Usage2(QStringLiteral("--to 和 --keep 只用于 backup"));
+    if (command == QLatin1String("backup"))
+        return Backup(arguments);
+    if (command == QLatin1String("verify"))
+        return Verify(arguments);
+    if (command == QLatin1String("restore"))
+        return Restore(arguments);
+    if (command == QLatin1String("list"))
+        return List(arguments);
+    return Usage2(command.isEmpty() ? QStringLiteral("缺少命令")
+                                    : QStringLiteral("未知命令：%1").arg(command));
+}

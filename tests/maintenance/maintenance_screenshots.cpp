@@ -1,0 +1,72 @@
+// Shows the backup, restore, remote-settings and custom-text windows with a little content
+// and saves a picture of each: maintenance_screenshots <folder>. Run it under a real
+// display (xvfb-run) to look at the layout; it is not a test.
+#include "localisation/LanguageHelper.h"
+#include "localisation/TranslationTableModel.h"
+#include "localisation/ui/ufrmTranslate.h"
+#include "maintenance/BackupFolder.h"
+#include "maintenance/ui/ufrmDatabaseBackup.h"
+#include "maintenance/ui/ufrmDatabaseRestore.h"
+#include "maintenance/ui/ufrmSqlServer.h"
+#include "masterdata/CurrentUser.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+bool Save(QWidget &window, const QString &file)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QTest::qWait(300);
+    return window.grab().save(file);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: maintenance_screenshots <folder>");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
+    TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+    RecordedMessages messages;
+    SetCurrentUser({"admin", "管理员", "管理员"});
+    SetCurrentLanguageName("简体中文");
+    SetBackupFolder(app.FilePath("竹砾票坊（备份目录）"));
+
+    TfrmDatabaseBackup backup;
+    backup.show();
+    backup.btnBackupClick();
+    bool saved = Save(backup, folder + "database-backup.png");
+
+    TfrmDatabaseRestore restore;
+    restore.edtPath->setText(BackupFolder() + "/Data_2026_12_13_09：05：03.bak");
+    restore.lblMsg->setText("提示：还原数据失败！数据库文件已损坏（*** in database main *** Page 7: "
+                            "btreeInitPage() returns error code 11）");
+    saved = Save(restore, folder + "database-restore.png") && saved;
+
+    TfrmSqlServer server;
+    server.show();
+    server.edDataSource->setText("192.168.1.20");
+    server.edtPort->setText("5432");
+    server.edDatabase->setText("piaofang");
+    server.edUserID->setText("desk");
+    server.edPassword->setText("secret");
+    server.btnSaveClick();
+    saved = Save(server, folder + "remote-settings.png") && saved;
+
+    TfrmTranslate translate;
+    translate.sgModel->setData(translate.sgModel->index(2, 2), "存单");
+    translate.sgModel->setData(translate.sgModel->index(4, 2), "Hint");
+    saved = Save(translate, folder + "custom-texts.png") && saved;
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,249 @@
+// Backups that are whole or absent, and restores that never lose what was there.
+#include "MaintenanceFixture.h"
+#include "core/IniHelper.h"
+#include "dataaccess/ADOHelper.h"
+#include "maintenance/BackupFolder.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/ExitBackup.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace MaintenanceFixture;
+
+namespace {
+const QDateTime Moment(QDate(2018, 1, 1), QTime(9, 5, 3));
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+} // namespace
+
+class TestDatabaseBackup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesCarryTheMoment()
+    {
+        QCOMPARE(BackupFileName(Moment), QString("Data_2018_01_01_09：05：03.bak"));
+        QCOMPARE(SafetyCopyFileName(Moment), QString("Data_2018_01_01_09：05：03_还原前.bak"));
+        QCOMPARE(BackupMoment(BackupFileName(Moment)), Moment);
+        QCOMPARE(BackupMoment(SafetyCopyFileName(Moment)), Moment);
+        QVERIFY(IsSafetyCopyName(SafetyCopyFileName(Moment)));
+        QVERIFY(!BackupMoment("Data_2018_01_01_09:05:03.bak").isValid());
+        QVERIFY(!BackupMoment("Data.db").isValid());
+    }
+
+    void backupIsACheckedCopyUnderTheStampedName()
+    {
+        TestAppDir app;
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-A"));
+        QTemporaryDir backups;
+        const QString folder = backups.path() + "/备份";
+
+        const MaintenanceOutcome made = BackupOpenDatabase(folder, Moment);
+        QVERIFY2(made.Ok, qPrintable(made.Reason));
+        QCOMPARE(made.File, folder + "/Data_2018_01_01_09：05：03.bak");
+        QCOMPARE(FilesIn(folder), QStringList{"Data_2018_01_01_09：05：03.bak"});
+        QVERIFY(VerifyBackupFile(made.File).Ok);
+        QCOMPARE(Marker(made.File), QString("marker-A"));
+
+        // The second in the same second is refused and leaves the first as it was.
+        const QByteArray first = Digest(made.File);
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-B"));
+        const MaintenanceOutcome again = BackupOpenDatabase(folder, Moment);
+        QVERIFY(!again.Ok);
+        QVERIFY2(again.Reason.contains("已存在"), qPrintable(again.Reason));
+        QCOMPARE(Digest(made.File), first);
+        QCOMPARE(FilesIn(folder), QStringList{"Data_2018_01_01_09：05：03.bak"});
+    }
+
+    void backupFailsWithAReason_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("parent missing") << "缺少/上级/目录" << true << "无法创建备份目录";
+        QTest::newRow("no folder") << "" << true << "未设置备份目录";
+        QTest::newRow("no database") << "备份" << false << "无法打开数据库";
+    }
+
+    void backupFailsWithAReason()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, database);
+        QFETCH(QString, reason);
+        TestAppDir app(database ? TestAppDir::WithDatabase : TestAppDir::Empty);
+        QTemporaryDir backups;
+        const QString target = folder.isEmpty() ? QString() : backups.path() + "/" + folder;
+        const MaintenanceOutcome outcome = BackupOpenDatabase(target, Moment);
+        QVERIFY(!outcome.Ok);
+        QVERIFY2(outcome.Reason.startsWith(reason), qPrintable(outcome.Reason));
+        QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void restoreRefusesWhatIsNoBackup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty path") << "empty"
+                                    << "文件不存在";
+        QTest::newRow("missing file") << "missing"
+                                      << "文件不存在";
+        QTest::newRow("junk") << "junk"
+                              << "不是数据库文件";
+        QTest::newRow("truncated backup") << "truncated"
+                                          << "数据库文件已损坏";
+        QTest::newRow("other tables") << "other"
+                                      << "缺少数据表 tb_User";
+        QTest::newRow("column missing") << "column"
+                                        << "数据表 tb_ReceiptMain 缺少字段 TotalBig";
+        QTest::newRow("damaged page") << "damaged"
+                                      << "数据库文件已损坏";
+    }
+
+    void restoreRefusesWhatIsNoBackup()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TestAppDir app;
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-current"));
+        QTemporaryDir work;
+        const QString backupFolder = work.path() + "/备份";
+        QString file = work.path() + "/chosen.bak";
+        if (kind == "empty") {
+            file.clear();
+        } else if (kind == "junk") {
+            QFile junk(file);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(10000, 'x'));
+        } else if (kind == "truncated" || kind == "damaged") {
+            QVERIFY(AddRows(app.DatabasePath(), 3000, 200));
+            const MaintenanceOutcome made = BackupOpenDatabase(work.path(), Moment);
+            QVERIFY(made.Ok);
+            QVERIFY(QFile::rename(made.File, file));
+            if (kind == "truncated")
+                QVERIFY(Truncate(file, QFileInfo(file).size() / 2));
+            else
+                QVERIFY(DamageTable(file, "tb_Remark"));
+        } else if (kind == "other") {
+            QVERIFY(Exec(file, "create table guests(name text); insert into guests values('x')"));
+        } else if (kind == "column") {
+            QVERIFY(QFile::copy(app.DatabasePath(), file));
+            QVERIFY(Exec(file, "alter table tb_ReceiptMain drop column TotalBig"));
+        }
+        CloseDatabaseConnection();
+        const QByteArray before = Digest(app.DatabasePath());
+
+        const MaintenanceOutcome outcome
+            = RestoreDatabase(file, app.DatabasePath(), {backupFolder, Moment, {}});
+        QVERIFY(!outcome.Ok);
+        QVERIFY2(outcome.Reason.contains(reason), qPrintable(outcome.Reason));
+        QCOMPARE(Digest(app.DatabasePath()), before);
+        QVERIFY(!QFileInfo::exists(backupFolder));
+        QCOMPARE(FilesIn(app.FilePath("Data")).filter(".tmp"), QStringList());
+    }
+
+    void restorePutsTheBackupInPlaceAndKeepsTheCurrentData()
+    {
+        TestAppDir app;
+        QTemporaryDir work;
+        const QString backupFolder = work.path() + "/备份";
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-old"));
+        const MaintenanceOutcome made = BackupOpenDatabase(backupFolder, Moment);
+        QVERIFY(made.Ok);
+        // The program's connection is open on the database being replaced.
+        QVERIFY(ExecSql("update tb_Remark set Name = 'marker-new' where Name = 'marker-old'"));
+
+        const QDateTime later = Moment.addSecs(60);
+        const MaintenanceOutcome restored
+            = RestoreDatabase(made.File, app.DatabasePath(), {backupFolder, later, {}});
+        QVERIFY2(restored.Ok, qPrintable(restored.Reason));
+        QCOMPARE(restored.File, backupFolder + "/" + SafetyCopyFileName(later));
+        QCOMPARE(Marker(restored.File), QString("marker-new"));
+        QCOMPARE(Marker(app.DatabasePath()), QString("marker-old"));
+        QVERIFY(VerifyBackupFile(app.DatabasePath()).Ok);
+
+        // The next statement of the program reads the restored file.
+        QSqlQuery query;
+        QVERIFY(GetQuery(query, "select Name from tb_Remark where Name like 'marker-%'"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QString("marker-old"));
+        QCOMPARE(FilesIn(app.FilePath("Data")).filter(".tmp"), QStringList());
+    }
+
+    void aDamagedDatabaseIsStillKeptBeforeARestore()
+    {
+        TestAppDir app;
+        QTemporaryDir work;
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-good"));
+        const MaintenanceOutcome made = BackupOpenDatabase(work.path(), Moment);
+        QVERIFY(made.Ok);
+        CloseDatabaseConnection();
+        QFile current(app.DatabasePath());
+        QVERIFY(current.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        current.write(QByteArray(5000, 'z'));
+        current.close();
+        const QByteArray damaged = Digest(app.DatabasePath());
+
+        const MaintenanceOutcome restored
+            = RestoreDatabase(made.File, app.DatabasePath(), {work.path(), Moment.addSecs(1), {}});
+        QVERIFY2(restored.Ok, qPrintable(restored.Reason));
+        QCOMPARE(Digest(restored.File), damaged);
+        QCOMPARE(Marker(app.DatabasePath()), QString("marker-good"));
+    }
+
+    void oldBackupsGoBeyondTheNewestN()
+    {
+        TestAppDir app;
+        QTemporaryDir backups;
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(BackupOpenDatabase(backups.path(), Moment.addDays(i)).Ok);
+        BackupOptions safety;
+        safety.FileName = SafetyCopyFileName(Moment.addDays(-5));
+        QVERIFY(BackupOpenDatabase(backups.path(), Moment, safety).Ok);
+
+        QStringList removed;
+        QString error;
+        QVERIFY(RemoveOldBackups(backups.path(), 2, &removed, &error));
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(FilesIn(backups.path()),
+                 QStringList({SafetyCopyFileName(Moment.addDays(-5)), BackupFileName(Moment.addDays(2)),
+                              BackupFileName(Moment.addDays(3))}));
+        const QList<BackupEntry> listed = ListBackups(backups.path(), true);
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed.first().Moment, Moment.addDays(-5));
+        QVERIFY(listed.first().SafetyCopy && listed.first().Intact);
+    }
+
+    void aFailedExitBackupIsSaidAtTheNextStart()
+    {
+        TestAppDir app;
+        QTemporaryDir backups;
+        SetBackupFolder(backups.path() + "/没有/这个目录");
+        const MaintenanceOutcome failed = BackupIntoBackupFolder(Moment);
+        RememberExitBackup(failed, Moment);
+        QVERIFY(LastExitBackupFailureMessage().startsWith(
+            "上次退出时备份失败：2018-01-01 09:05:03 无法创建备份目录"));
+
+        SetBackupFolder(backups.path());
+        RememberExitBackup(BackupIntoBackupFolder(Moment), Moment);
+        QCOMPARE(LastExitBackupFailureMessage(), QString());
+    }
+
+    void theDefaultFolderIsInTheHomeFolderAndAStoredOneWins()
+    {
+        TestAppDir app;
+        QCOMPARE(LoadBackupFolder(), QDir::homePath() + "/竹砾票坊（备份目录）");
+        QVERIFY(IniWriteString("Main", "DatabaseBackupPath", "/srv/备份", ConfigFile));
+        QCOMPARE(LoadBackupFolder(), QString("/srv/备份"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseBackup)
+#include "tst_databasebackup.moc"

@@ -1,0 +1,234 @@
+// The command-line tool: exit codes, and a kill at any moment during a backup or a restore
+// never leaves a partial backup under a final name or a broken database.
+#include "MaintenanceFixture.h"
+#include "maintenance/DataFolderLock.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace MaintenanceFixture;
+
+namespace {
+
+struct Run
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+Run Ctl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PIAOFANGCTL), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Starts the command and kills it after the delay; true when it was still running.
+bool KillAfter(const QStringList &arguments, int milliseconds)
+{
+    QProcess process;
+    process.start(QStringLiteral(PIAOFANGCTL), arguments);
+    if (!process.waitForStarted())
+        return false;
+    const bool running = !process.waitForFinished(milliseconds);
+    if (running)
+        process.kill(); // SIGKILL: no clean-up of any kind
+    process.waitForFinished();
+    return running;
+}
+
+QStringList FinalBackups(const QString &folder)
+{
+    return QDir(folder).entryList({"Data_*.bak"}, QDir::Files);
+}
+
+// A data folder with a database of some megabytes, so a copy takes long enough to be cut.
+struct DataFolder
+{
+    QTemporaryDir Root;
+    QString Data = Root.path() + "/Data";
+    QString Database = Data + "/Data.db";
+    QString Backups = Root.path() + "/备份";
+
+    DataFolder()
+    {
+        QDir().mkpath(Data);
+        TestAppDir schema;
+        QFile::copy(schema.DatabasePath(), Database);
+        SetMarker(Database, "marker-A");
+        AddRows(Database, 6000, 2000);
+        QFile config(Data + "/Config.ini");
+        config.open(QIODevice::WriteOnly);
+        config.write(("[Main]\nDatabaseBackupPath=" + Backups + "\n").toUtf8());
+    }
+};
+
+} // namespace
+
+class TestPiaofangctl : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exitCodes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "用法";
+        QTest::newRow("no command") << QStringList{} << 2 << "缺少命令";
+        QTest::newRow("unknown command") << QStringList{"copy"} << 2 << "未知命令";
+        QTest::newRow("unknown option") << QStringList{"backup", "--fast"} << 2 << "未知选项";
+        QTest::newRow("keep zero") << QStringList{"backup", "--keep", "0"} << 2 << "--keep";
+        QTest::newRow("verify without file") << QStringList{"verify"} << 2 << "verify";
+        QTest::newRow("backup") << QStringList{"backup"} << 0 << "Data_";
+        QTest::newRow("backup elsewhere") << QStringList{"backup", "--to", "@/其他"} << 0 << "其他/Data_";
+        QTest::newRow("backup, no parent") << QStringList{"backup", "--to", "@/a/b"} << 1 << "备份数据失败";
+        QTest::newRow("verify a backup") << QStringList{"verify", "@backup"} << 0 << "完好";
+        QTest::newRow("verify junk") << QStringList{"verify", "@junk"} << 1 << "不是数据库文件";
+        QTest::newRow("verify missing") << QStringList{"verify", "@/none.bak"} << 1 << "文件不存在";
+        QTest::newRow("restore junk") << QStringList{"restore", "@junk"} << 1 << "还原数据失败";
+        QTest::newRow("restore a backup") << QStringList{"restore", "@backup"} << 0 << "已还原";
+        QTest::newRow("restore in use") << QStringList{"restore", "@backup", "@inuse"} << 3 << "正在使用";
+        QTest::newRow("list intact") << QStringList{"list", "@backups"} << 0 << "完好";
+        QTest::newRow("list with junk") << QStringList{"list", "@backups", "@junkbackup"} << 1 << "损坏";
+    }
+
+    void exitCodes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        DataFolder data;
+        const QString backup = data.Root.path() + "/chosen.bak";
+        BackupOptions named;
+        named.FileName = "chosen.bak";
+        QVERIFY(BackupDatabaseFile(data.Database, data.Root.path(), QDateTime::currentDateTime(), named).Ok);
+        const QString junk = data.Root.path() + "/junk.bak";
+        {
+            QFile file(junk);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(5000, 'j'));
+        }
+        QDir().mkpath(data.Backups);
+        QVERIFY(QFile::copy(backup, data.Backups + "/Data_2018_01_01_09：05：03.bak"));
+
+        std::unique_ptr<DataFolderLock> desk;
+        QStringList expanded{"--data", data.Data};
+        for (const QString &argument : arguments) {
+            if (argument == "@backup")
+                expanded << backup;
+            else if (argument == "@junk")
+                expanded << junk;
+            else if (argument == "@backups")
+                expanded << data.Backups;
+            else if (argument == "@inuse")
+                desk = DataFolderLock::Acquire(data.Data, DataFolderLock::Mode::Shared, false);
+            else if (argument == "@junkbackup")
+                QFile::copy(junk, data.Backups + "/Data_2018_01_02_09：05：03.bak");
+            else if (argument.startsWith("@/"))
+                expanded << data.Root.path() + argument.mid(1);
+            else
+                expanded << argument;
+        }
+        const QByteArray database = Digest(data.Database);
+        const Run run = Ctl(expanded);
+        QVERIFY2(run.Code == code, qPrintable(QString("%1: %2%3").arg(run.Code).arg(run.Out, run.Err)));
+        QVERIFY2((run.Out + run.Err).contains(says), qPrintable(run.Out + run.Err));
+        // Only a restore that succeeded changes the database.
+        if (!(arguments.value(0) == "restore" && code == 0))
+            QCOMPARE(Digest(data.Database), database);
+    }
+
+    void keepRemovesTheOldestBeyondN()
+    {
+        DataFolder data;
+        QDir().mkpath(data.Backups);
+        for (int day = 1; day <= 3; ++day)
+            QVERIFY(BackupDatabaseFile(data.Database, data.Backups,
+                                       QDateTime(QDate(2018, 1, day), QTime(9, 0)), {})
+                        .Ok);
+        const Run run = Ctl({"--data", data.Data, "backup", "--keep", "2"});
+        QCOMPARE(run.Code, 0);
+        const QStringList kept = FinalBackups(data.Backups);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.first(), QString("Data_2018_01_03_09：00：00.bak"));
+    }
+
+    void aKilledBackupNeverLeavesAPartialBackup()
+    {
+        DataFolder data;
+        // How long an uncut backup takes here, so the kills land all along it.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Ctl({"--data", data.Data, "backup", "--to", data.Root.path() + "/whole"}).Code, 0);
+        const int whole = qMax(50, int(timer.elapsed()));
+        int cut = 0;
+        for (int round = 0; round < 30; ++round) {
+            const QString folder = data.Root.path() + QString("/kill%1").arg(round);
+            const int delay = QRandomGenerator::global()->bounded(whole * 3 / 2);
+            cut += KillAfter({"--data", data.Data, "backup", "--to", folder}, delay) ? 1 : 0;
+            for (const QString &name : FinalBackups(folder)) {
+                const MaintenanceOutcome verdict = VerifyBackupFile(folder + "/" + name);
+                QVERIFY2(verdict.Ok, qPrintable(name + ": " + verdict.Reason));
+                QCOMPARE(Marker(folder + "/" + name), QString("marker-A"));
+            }
+        }
+        qInfo("%d of 30 backups killed before they ended", cut);
+        QVERIFY2(cut > 0, "no backup was cut; the database is too small for this machine");
+        // Leftovers of killed copies go with the next backup into the folder.
+        const QString folder = data.Root.path() + "/kill0";
+        QTest::qWait(1100);
+        QCOMPARE(Ctl({"--data", data.Data, "backup", "--to", folder}).Code, 0);
+        QCOMPARE(QDir(folder).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void aKilledRestoreLeavesTheOldOrTheNewDatabase()
+    {
+        DataFolder data;
+        const QString fileB = data.Root.path() + "/B.bak";
+        QVERIFY(QFile::copy(data.Database, fileB));
+        QVERIFY(SetMarker(fileB, "marker-B"));
+        const QString fileA = data.Root.path() + "/A.bak";
+        QVERIFY(QFile::copy(data.Database, fileA));
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Ctl({"--data", data.Data, "restore", fileB}).Code, 0);
+        const int whole = qMax(50, int(timer.elapsed()));
+        QSet<QString> seen;
+        int cut = 0;
+        for (int round = 0; round < 20; ++round) {
+            // Each round in a second of its own, or its safety copy would be refused. A third
+            // of the rounds run to the end, so both outcomes are seen.
+            QTest::qWait(1000 - QTime::currentTime().msec() + 5);
+            const QString from = round % 2 == 0 ? fileA : fileB;
+            const int delay = QRandomGenerator::global()->bounded(whole * 3 / 2);
+            cut += KillAfter({"--data", data.Data, "restore", from}, delay) ? 1 : 0;
+            const MaintenanceOutcome verdict = VerifyBackupFile(data.Database);
+            QVERIFY2(verdict.Ok, qPrintable(verdict.Reason));
+            QVERIFY(!QFileInfo::exists(data.Database + "-journal"));
+            const QString marker = Marker(data.Database);
+            QVERIFY2(marker == "marker-A" || marker == "marker-B", qPrintable(marker));
+            seen.insert(marker);
+        }
+        qInfo("%d of 20 restores killed before they ended, ended as %s", cut,
+              qPrintable(QStringList(seen.values()).join(", ")));
+        QVERIFY2(cut > 0, "no restore was cut; the database is too small for this machine");
+        for (const QString &name : FinalBackups(data.Backups))
+            QVERIFY2(VerifyBackupFile(data.Backups + "/" + name).Ok, qPrintable(name));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPiaofangctl)
+#include "tst_piaofangctl.moc"
