@@ -40,9 +40,22 @@ QPaintDevice *LayoutDevice()
     return &device;
 }
 
+// The Noto CJK fonts draw well but map back badly in a PDF written by Qt: a glyph shared by
+// 日 and the Kangxi radical ⽇ reads as the radical, and digits shaped after Latin letters
+// read as nothing, so an archived receipt could not be found by its number. Templates that
+// still name them (older copies of the shipped ones) print with the fonts that map.
+QString PrintedFamily(const QString &family)
+{
+    if (family.startsWith(QStringLiteral("Noto Sans CJK"), Qt::CaseInsensitive))
+        return SansFamily;
+    if (family.startsWith(QStringLiteral("Noto Serif CJK"), Qt::CaseInsensitive))
+        return SerifFamily;
+    return family;
+}
+
 QFont LayoutFont(const ReportFont &font, double points)
 {
-    QFont result(font.Family);
+    QFont result(PrintedFamily(font.Family));
     result.setPointSizeF(points);
     result.setBold(font.Bold);
     result.setItalic(font.Italic);

@@ -1,12 +1,18 @@
 // Every shipped template printed as a hotel prints it: the same text layout at every
-// resolution and every text inside its box.
+// resolution, every text inside its box, a PDF whose text layer reads back exactly as
+// printed and puts each text where the template says.
 #include "ReceiptFixture.h"
 
 #include "report/ReportRenderer.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
 
@@ -160,6 +166,76 @@ QList<PrintedText> PrintedTexts(const PreparedPage &page)
     return texts;
 }
 
+QString WithoutBlanks(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    return kept;
+}
+
+QString Pdftotext()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+}
+
+// The text pdftotext reads from the given region of a page, in millimetres.
+QString PdfText(const QString &pdf, int page, const QRectF &region)
+{
+    // At 254 "dpi" a pixel is a tenth of a millimetre.
+    QProcess process;
+    process.start(Pdftotext(),
+                  {QStringLiteral("-q"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-x"),
+                   QString::number(qFloor(region.x() * 10)), QStringLiteral("-y"),
+                   QString::number(qFloor(region.y() * 10)), QStringLiteral("-W"),
+                   QString::number(qCeil(region.width() * 10)), QStringLiteral("-H"),
+                   QString::number(qCeil(region.height() * 10)), pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct PdfWord
+{
+    QString Text;
+    QRectF Box; // millimetres
+};
+
+QList<QList<PdfWord>> PdfWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(Pdftotext(), {QStringLiteral("-q"), QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    QList<QList<PdfWord>> pages;
+    const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                 "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html)) {
+        if (match.captured(0).startsWith(QStringLiteral("<page"))) {
+            pages.append(QList<PdfWord>());
+            continue;
+        }
+        const QRectF box(QPointF(match.captured(1).toDouble() * mm, match.captured(2).toDouble() * mm),
+                         QPointF(match.captured(3).toDouble() * mm, match.captured(4).toDouble() * mm));
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        pages.last().append({text, box});
+    }
+    return pages;
+}
+
+struct Case
+{
+    QString Name;
+    QString Slug;
+};
+
 } // namespace
 
 class TestPrintFidelity : public QObject
@@ -167,16 +243,24 @@ class TestPrintFidelity : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void shipped_data();
     void sameLayoutAtEveryResolution();
     void sameLayoutAtEveryResolution_data() { shipped_data(); }
     void textStaysInItsBox();
     void textStaysInItsBox_data() { shipped_data(); }
+    void pdfTextLayerIsExactAndInPlace();
+    void pdfTextLayerIsExactAndInPlace_data() { shipped_data(); }
     void sizesAreExact_data();
     void sizesAreExact();
     void shrinkWrapThenCut_data();
     void shrinkWrapThenCut();
 };
+
+void TestPrintFidelity::initTestCase()
+{
+    QVERIFY2(!Pdftotext().isEmpty(), "pdftotext is missing: scripts/bootstrap installs poppler-utils");
+}
 
 void TestPrintFidelity::shipped_data()
 {
@@ -260,6 +344,51 @@ void TestPrintFidelity::textStaysInItsBox()
             QVERIFY2(printed.Fit.Points >= 5.0, qPrintable(printed.Item->Name));
         }
         QCOMPARE(next, drawn.size());
+    }
+}
+
+void TestPrintFidelity::pdfTextLayerIsExactAndInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, longTexts);
+    PreparedReport report;
+    QVERIFY(ReceiptFixture::PrepareShipped(name, 3, report, longTexts));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("receipt.pdf"));
+    QVERIFY(ReportRenderer::WritePdf(report, pdf));
+    const QList<QList<PdfWord>> words = PdfWords(pdf);
+    QCOMPARE(words.size(), report.Pages().size());
+
+    for (qsizetype index = 0; index < report.Pages().size(); ++index) {
+        const PreparedPage &page = report.Pages()[index];
+        const QList<DrawnText> drawn = Record(page, 1200);
+        qsizetype next = 0;
+        for (const PrintedText &printed : PrintedTexts(page)) {
+            // The text layer of the item's box holds exactly the lines printed there.
+            const QString expected = WithoutBlanks(printed.Fit.Lines.join(QString()));
+            const QString read = WithoutBlanks(PdfText(pdf, int(index + 1), printed.Box));
+            QVERIFY2(read == expected, qPrintable(QStringLiteral("%1, %2: the PDF reads “%3” for “%4”")
+                                                      .arg(name, printed.Item->Name, read, expected)));
+            // Each line starts where it was laid out: a word of the PDF begins there.
+            for (qsizetype line = 0; line < printed.Fit.Lines.size(); ++line) {
+                const std::optional<DrawnText> taken = TakeLine(drawn, next, printed.Fit.Lines[line]);
+                QVERIFY2(taken, qPrintable(printed.Fit.Lines[line]));
+                const DrawnText &run = *taken;
+                const QString first = run.Text.section(u' ', 0, 0);
+                if (first.isEmpty() || first.front().isSpace())
+                    continue;
+                bool found = false;
+                for (const PdfWord &word : words[index])
+                    found = found
+                            || (word.Text.front() == first.front() && qAbs(word.Box.left() - run.X) <= 0.2
+                                && word.Box.top() <= run.Baseline && word.Box.bottom() >= run.Baseline - 0.2);
+                QVERIFY2(found, qPrintable(QStringLiteral("%1, %2: no word of the PDF starts “%3” at %4 mm, "
+                                                          "baseline %5 mm")
+                                               .arg(name, printed.Item->Name, first)
+                                               .arg(run.X)
+                                               .arg(run.Baseline)));
+            }
+        }
     }
 }
 
