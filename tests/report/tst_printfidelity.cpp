@@ -1,6 +1,6 @@
 // Every shipped template printed as a hotel prints it: the same text layout at every
 // resolution, every text inside its box, a PDF whose text layer reads back exactly as
-// printed and puts each text where the template says.
+// printed and puts each text where the template says, and no page of headers alone.
 #include "ReceiptFixture.h"
 
 #include "report/ReportRenderer.h"
@@ -251,6 +251,8 @@ private slots:
     void textStaysInItsBox_data() { shipped_data(); }
     void pdfTextLayerIsExactAndInPlace();
     void pdfTextLayerIsExactAndInPlace_data() { shipped_data(); }
+    void noOrphanPages_data();
+    void noOrphanPages();
     void sizesAreExact_data();
     void sizesAreExact();
     void shrinkWrapThenCut_data();
@@ -389,6 +391,45 @@ void TestPrintFidelity::pdfTextLayerIsExactAndInPlace()
                                                .arg(run.Baseline)));
             }
         }
+    }
+}
+
+void TestPrintFidelity::noOrphanPages_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const ReceiptFixture::ShippedTemplate &shipped : ReceiptFixture::ShippedTemplates())
+        QTest::addRow("%s", qPrintable(shipped.Slug)) << shipped.Name;
+}
+
+void TestPrintFidelity::noOrphanPages()
+{
+    QFETCH(QString, name);
+    for (const int guests : {6, 7, 8, 11, 12, 13, 20}) {
+        PreparedReport report;
+        QVERIFY(ReceiptFixture::PrepareShipped(name, guests, report));
+        int rows = 0;
+        for (qsizetype index = 0; index < report.Pages().size(); ++index) {
+            bool columnHeader = false;
+            bool footer = false;
+            int rowsHere = 0;
+            for (const PreparedItem &item : report.Pages()[index].Items) {
+                columnHeader = columnHeader || item.Item.Name == u"lblGuestName";
+                footer = footer || item.Item.Name == u"txtBottomRemark";
+                rowsHere += item.Item.Name == u"txtGuestName" && !item.Item.Text.isEmpty();
+            }
+            rows += rowsHere;
+            const QString where
+                = QStringLiteral("%1, %2 guests, page %3").arg(name).arg(guests).arg(index + 1);
+            QVERIFY2(!columnHeader || rowsHere > 0,
+                     qPrintable(where + QStringLiteral(": a column header without rows")));
+            QVERIFY2(!footer || !columnHeader || rowsHere > 0,
+                     qPrintable(where + QStringLiteral(": a footer alone")));
+        }
+        bool detailed = false;
+        for (const PreparedItem &item : report.Pages().first().Items)
+            detailed = detailed || item.Item.Name == u"lblGuestName";
+        if (detailed)
+            QCOMPARE(rows, guests);
     }
 }
 
