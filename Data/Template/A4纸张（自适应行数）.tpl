@@ -50,20 +50,20 @@
     <rectangle name="rcMoney1" x="0" y="39" width="176" height="48" line-width="0.5" line-color="#1f3a68"/>
     <text name="lblGuestIndex" x="0" y="92" width="8" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">序号</text>
     <text name="lblGuestName" x="8" y="92" width="16.5" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">客人姓名</text>
-    <text name="lblGuestPhone" x="24.5" y="92" width="24.5" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">联系电话</text>
-    <text name="lblGuestIDCard" x="49" y="92" width="38" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">身份证号</text>
-    <text name="lblGuestPlateNo" x="87" y="92" width="19.5" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">车牌号码</text>
-    <text name="lblGuestAddress" x="106.5" y="92" width="59" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">常住地址</text>
+    <text name="lblGuestPhone" x="24.5" y="92" width="27" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">联系电话</text>
+    <text name="lblGuestIDCard" x="51.5" y="92" width="42" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">身份证号</text>
+    <text name="lblGuestPlateNo" x="93.5" y="92" width="22" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">车牌号码</text>
+    <text name="lblGuestAddress" x="115.5" y="92" width="50" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">常住地址</text>
     <text name="lblGuestVIP" x="165.5" y="92" width="10.5" height="10" size="10.5" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">VIP</text>
     <text name="mmLian1" x="178" y="39" width="8" height="53" size="11" bold="true" color="#1f3a68" align="center" valign="middle" vertical="true"/>
   </band>
   <band type="detail" height="13">
     <text name="txtGuestIndex" x="0" y="0" width="8" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dIndex]</text>
     <text name="txtGuestName" x="8" y="0" width="16.5" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dName]</text>
-    <text name="txtGuestPhone" x="24.5" y="0" width="24.5" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dPhone]</text>
-    <text name="txtGuestIDCard" x="49" y="0" width="38" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dIDCard]</text>
-    <text name="txtGuestPlateNo" x="87" y="0" width="19.5" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dPlateNo]</text>
-    <text name="txtGuestAddress" x="106.5" y="0" width="59" height="13" size="10" valign="middle" wrap="true" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dAddress]</text>
+    <text name="txtGuestPhone" x="24.5" y="0" width="27" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dPhone]</text>
+    <text name="txtGuestIDCard" x="51.5" y="0" width="42" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dIDCard]</text>
+    <text name="txtGuestPlateNo" x="93.5" y="0" width="22" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dPlateNo]</text>
+    <text name="txtGuestAddress" x="115.5" y="0" width="50" height="13" size="10" valign="middle" wrap="true" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dAddress]</text>
     <text name="txtGuestVIP" x="165.5" y="0" width="10.5" height="13" size="10" align="center" valign="middle" shrink="true" padding="1.5" borders="all" line-color="#1f3a68">[d.dVIP]</text>
   </band>
   <band type="page-footer" height="5.7">

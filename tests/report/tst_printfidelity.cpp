@@ -253,6 +253,8 @@ private slots:
     void pdfTextLayerIsExactAndInPlace_data() { shipped_data(); }
     void noOrphanPages_data();
     void noOrphanPages();
+    void guestColumnsKeepTheirSize_data();
+    void guestColumnsKeepTheirSize();
     void sizesAreExact_data();
     void sizesAreExact();
     void shrinkWrapThenCut_data();
@@ -431,6 +433,39 @@ void TestPrintFidelity::noOrphanPages()
         if (detailed)
             QCOMPARE(rows, guests);
     }
+}
+
+void TestPrintFidelity::guestColumnsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("item");
+    for (const QString &name : {QStringLiteral("A4纸张（固定行数）"), QStringLiteral("A4纸张（自适应行数）")})
+        for (const char *item : {"txtGuestPhone", "txtGuestIDCard", "txtGuestPlateNo"})
+            QTest::addRow("%s, %s", qPrintable(name), item) << name << QString::fromLatin1(item);
+}
+
+// An 18-digit ID card, an 11-digit phone and a plate such as 浙A·8K2M6 print at the
+// template's size, as every other column does.
+void TestPrintFidelity::guestColumnsKeepTheirSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, item);
+    PreparedReport report;
+    QVERIFY(ReceiptFixture::PrepareShipped(name, 6, report));
+    int rows = 0;
+    for (const PreparedPage &page : report.Pages())
+        for (const PreparedItem &prepared : page.Items) {
+            if (prepared.Item.Name != item || prepared.Item.Text.isEmpty())
+                continue;
+            ++rows;
+            const ReportRenderer::TextFit fit = ReportRenderer::FitText(prepared.Item);
+            QVERIFY2(fit.Points == prepared.Item.Font.Size / 100.0 && fit.Lines.size() == 1,
+                     qPrintable(QStringLiteral("“%1” prints at %2 pt in %3 lines")
+                                    .arg(prepared.Item.Text)
+                                    .arg(fit.Points)
+                                    .arg(fit.Lines.size())));
+        }
+    QVERIFY(rows >= 4);
 }
 
 void TestPrintFidelity::sizesAreExact_data()
