@@ -190,7 +190,8 @@ QList<ShippedTemplate> ShippedTemplates()
             {QStringLiteral("二等分（自适应行数）"), QStringLiteral("half-adaptive")},
             {QStringLiteral("A4纸张（固定行数）"), QStringLiteral("a4-fixed")},
             {QStringLiteral("A4纸张（自适应行数）"), QStringLiteral("a4-adaptive")},
-            {QStringLiteral("三等分无明细"), QStringLiteral("third-nodetail")}};
+            {QStringLiteral("三等分无明细"), QStringLiteral("third-nodetail")},
+            {QStringLiteral("A4纸张三联无明细"), QStringLiteral("a4-three-part")}};
 }
 
 QString ShippedTemplatePath(const QString &name)
@@ -210,10 +211,12 @@ bool PrepareShipped(const QString &name, int guests, PreparedReport &report, boo
     preparer.SetDataSet(Settings());
     const QImage logo = Logo();
     const QImage code = QRCode();
-    for (const char *suffix : {"1", "2", "3"}) {
-        preparer.SetPicture(QStringLiteral("PicLogo") + QLatin1String(suffix), logo);
-        preparer.SetPicture(QStringLiteral("picQRCode") + QLatin1String(suffix), code);
-        preparer.SetText(QStringLiteral("mmLian") + QLatin1String(suffix), QStringLiteral("① 存根联"));
+    const QStringList labels{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"),
+                             QStringLiteral("③ 财务联")};
+    for (int part = 1; part <= 3; ++part) {
+        preparer.SetPicture(QStringLiteral("PicLogo%1").arg(part), logo);
+        preparer.SetPicture(QStringLiteral("picQRCode%1").arg(part), code);
+        preparer.SetText(QStringLiteral("mmLian%1").arg(part), labels[part - 1]);
     }
     preparer.Prepare(report);
     return true;

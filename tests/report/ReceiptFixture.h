@@ -29,7 +29,8 @@ QList<ShippedTemplate> ShippedTemplates();
 QString ShippedTemplatePath(const QString &name);
 
 // Reads a shipped template and prepares it for the receipt with its pictures and the copy
-// label "① 存根联", as the print path does. Fails the calling test when the template
+// labels "① 存根联", "② 客户联" and "③ 财务联" (one to each part of a sheet of several),
+// as the print path does with all parts on one sheet. Fails the calling test when the template
 // does not read.
 bool PrepareShipped(const QString &name, int guests, PreparedReport &report, bool longTexts = false);
 
