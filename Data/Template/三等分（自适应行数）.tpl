@@ -4,7 +4,7 @@
   <band type="page-header" height="42.9">
     <picture name="PicLogo1" x="0" y="0" width="24" height="13"/>
     <picture name="picQRCode1" x="172.5" y="0" width="13.5" height="13.5"/>
-    <text name="txtTitle1" x="26" y="0.35" width="144.5" height="9.3" font="Noto Serif CJK SC" size="17" bold="true" color="#1f3a68" align="center" valign="middle" shrink="true">[s.ReceiptTitle]</text>
+    <text name="txtTitle1" x="26" y="0.35" width="144.5" height="9.3" font="AR PL UMing CN" size="17" bold="true" color="#1f3a68" align="center" valign="middle" shrink="true">[s.ReceiptTitle]</text>
     <line name="lnTitleA1" x="62.26" y="9.95" width="71.97" height="0" line-width="0.45" line-color="#1f3a68"/>
     <line name="lnTitleB1" x="62.26" y="10.37" width="71.97" height="0" line-color="#1f3a68"/>
     <text name="txtDate1" x="26" y="10.71" width="72.25" height="5.29" size="8" color="#1f3a68" valign="bottom">开票日期：[d.mReceiptDate:yyyy-MM-dd]</text>
@@ -24,29 +24,29 @@
     <text name="lblDeposit1" x="0" y="27.2" width="13.5" height="5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">押金</text>
     <text name="txtDeposit1" x="13.5" y="27.2" width="33" height="5" size="8.5" align="center" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">[d.mDeposit:0.00]</text>
     <text name="lblDepositBig1" x="46.5" y="27.2" width="13.5" height="5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">押金大写</text>
-    <text name="txtDepositBig1" x="60" y="27.2" width="72" height="5" font="Noto Serif CJK SC" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">[d.mDepositBig]</text>
+    <text name="txtDepositBig1" x="60" y="27.2" width="72" height="5" font="AR PL UMing CN" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">[d.mDepositBig]</text>
     <text name="lblTotal1" x="0" y="32.2" width="13.5" height="5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">合计</text>
     <text name="txtTotal1" x="13.5" y="32.2" width="33" height="5" size="8.5" bold="true" align="center" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">¥[d.mTotal:0.00]</text>
     <text name="lblTotalBig1" x="46.5" y="32.2" width="13.5" height="5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">合计大写</text>
-    <text name="txtTotalBig1" x="60" y="32.2" width="72" height="5" font="Noto Serif CJK SC" bold="true" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">[d.mTotalBig]</text>
+    <text name="txtTotalBig1" x="60" y="32.2" width="72" height="5" font="AR PL UMing CN" bold="true" valign="middle" shrink="true" padding="0.8" borders="all" line-color="#1f3a68">[d.mTotalBig]</text>
     <text name="lblPlace91" x="132" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">佰</text>
-    <text name="txtTotalBig91" x="132" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig9]</text>
+    <text name="txtTotalBig91" x="132" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig9]</text>
     <text name="lblPlace81" x="138" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">拾</text>
-    <text name="txtTotalBig81" x="138" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig8]</text>
+    <text name="txtTotalBig81" x="138" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig8]</text>
     <text name="lblPlace71" x="144" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">万</text>
-    <text name="txtTotalBig71" x="144" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig7]</text>
+    <text name="txtTotalBig71" x="144" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig7]</text>
     <text name="lblPlace61" x="150" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">仟</text>
-    <text name="txtTotalBig61" x="150" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig6]</text>
+    <text name="txtTotalBig61" x="150" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig6]</text>
     <text name="lblPlace51" x="156" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">佰</text>
-    <text name="txtTotalBig51" x="156" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig5]</text>
+    <text name="txtTotalBig51" x="156" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig5]</text>
     <text name="lblPlace41" x="162" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">拾</text>
-    <text name="txtTotalBig41" x="162" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig4]</text>
+    <text name="txtTotalBig41" x="162" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig4]</text>
     <text name="lblPlace31" x="168" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">元</text>
-    <text name="txtTotalBig31" x="168" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig3]</text>
+    <text name="txtTotalBig31" x="168" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig3]</text>
     <text name="lblPlace21" x="174" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">角</text>
-    <text name="txtTotalBig21" x="174" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig2]</text>
+    <text name="txtTotalBig21" x="174" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig2]</text>
     <text name="lblPlace11" x="180" y="27.2" width="6" height="5" size="8" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">分</text>
-    <text name="txtTotalBig11" x="180" y="32.2" width="6" height="5" font="Noto Serif CJK SC" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig1]</text>
+    <text name="txtTotalBig11" x="180" y="32.2" width="6" height="5" font="AR PL UMing CN" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig1]</text>
     <rectangle name="rcMoney1" x="0" y="17.2" width="186" height="20" line-width="0.5" line-color="#1f3a68"/>
     <text name="lblGuestIndex" x="0" y="38.4" width="8.5" height="4.5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">序号</text>
     <text name="lblGuestName" x="8.5" y="38.4" width="17.5" height="4.5" size="8" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">客人姓名</text>

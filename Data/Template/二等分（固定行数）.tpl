@@ -4,7 +4,7 @@
   <band type="page-header" height="57">
     <picture name="PicLogo1" x="0" y="0" width="30" height="17"/>
     <picture name="picQRCode1" x="164" y="0" width="17" height="17"/>
-    <text name="txtTitle1" x="32" y="1.53" width="130" height="10.94" font="Noto Serif CJK SC" size="20" bold="true" color="#1f3a68" align="center" valign="middle" shrink="true">[s.ReceiptTitle]</text>
+    <text name="txtTitle1" x="32" y="1.53" width="130" height="10.94" font="AR PL UMing CN" size="20" bold="true" color="#1f3a68" align="center" valign="middle" shrink="true">[s.ReceiptTitle]</text>
     <line name="lnTitleA1" x="58" y="12.77" width="78" height="0" line-width="0.45" line-color="#1f3a68"/>
     <line name="lnTitleB1" x="58" y="13.27" width="78" height="0" line-color="#1f3a68"/>
     <text name="txtDate1" x="32" y="15.18" width="65" height="5.82" size="8.5" color="#1f3a68" valign="bottom">开票日期：[d.mReceiptDate:yyyy-MM-dd]</text>
@@ -24,29 +24,29 @@
     <text name="lblDeposit1" x="0" y="36" width="15" height="6.5" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">押金</text>
     <text name="txtDeposit1" x="15" y="36" width="30.25" height="6.5" size="9.5" align="center" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">[d.mDeposit:0.00]</text>
     <text name="lblDepositBig1" x="45.25" y="36" width="15" height="6.5" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">押金大写</text>
-    <text name="txtDepositBig1" x="60.25" y="36" width="62.25" height="6.5" font="Noto Serif CJK SC" size="10" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">[d.mDepositBig]</text>
+    <text name="txtDepositBig1" x="60.25" y="36" width="62.25" height="6.5" font="AR PL UMing CN" size="10" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">[d.mDepositBig]</text>
     <text name="lblTotal1" x="0" y="42.5" width="15" height="6.5" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">合计</text>
     <text name="txtTotal1" x="15" y="42.5" width="30.25" height="6.5" size="9.5" bold="true" align="center" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">¥[d.mTotal:0.00]</text>
     <text name="lblTotalBig1" x="45.25" y="42.5" width="15" height="6.5" color="#1f3a68" align="center" valign="middle" shrink="true" padding="0.3" borders="all" line-color="#1f3a68">合计大写</text>
-    <text name="txtTotalBig1" x="60.25" y="42.5" width="62.25" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">[d.mTotalBig]</text>
+    <text name="txtTotalBig1" x="60.25" y="42.5" width="62.25" height="6.5" font="AR PL UMing CN" size="10" bold="true" valign="middle" shrink="true" padding="1" borders="all" line-color="#1f3a68">[d.mTotalBig]</text>
     <text name="lblPlace91" x="122.5" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">佰</text>
-    <text name="txtTotalBig91" x="122.5" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig9]</text>
+    <text name="txtTotalBig91" x="122.5" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig9]</text>
     <text name="lblPlace81" x="129" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">拾</text>
-    <text name="txtTotalBig81" x="129" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig8]</text>
+    <text name="txtTotalBig81" x="129" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig8]</text>
     <text name="lblPlace71" x="135.5" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">万</text>
-    <text name="txtTotalBig71" x="135.5" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig7]</text>
+    <text name="txtTotalBig71" x="135.5" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig7]</text>
     <text name="lblPlace61" x="142" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">仟</text>
-    <text name="txtTotalBig61" x="142" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig6]</text>
+    <text name="txtTotalBig61" x="142" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig6]</text>
     <text name="lblPlace51" x="148.5" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">佰</text>
-    <text name="txtTotalBig51" x="148.5" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig5]</text>
+    <text name="txtTotalBig51" x="148.5" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig5]</text>
     <text name="lblPlace41" x="155" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">拾</text>
-    <text name="txtTotalBig41" x="155" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig4]</text>
+    <text name="txtTotalBig41" x="155" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig4]</text>
     <text name="lblPlace31" x="161.5" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">元</text>
-    <text name="txtTotalBig31" x="161.5" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig3]</text>
+    <text name="txtTotalBig31" x="161.5" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig3]</text>
     <text name="lblPlace21" x="168" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">角</text>
-    <text name="txtTotalBig21" x="168" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig2]</text>
+    <text name="txtTotalBig21" x="168" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig2]</text>
     <text name="lblPlace11" x="174.5" y="36" width="6.5" height="6.5" color="#1f3a68" align="center" valign="middle" borders="all" line-color="#1f3a68">分</text>
-    <text name="txtTotalBig11" x="174.5" y="42.5" width="6.5" height="6.5" font="Noto Serif CJK SC" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig1]</text>
+    <text name="txtTotalBig11" x="174.5" y="42.5" width="6.5" height="6.5" font="AR PL UMing CN" size="10" bold="true" align="center" valign="middle" borders="all" line-color="#1f3a68">[d.mTotalBig1]</text>
     <rectangle name="rcMoney1" x="0" y="23" width="181" height="26" line-width="0.5" line-color="#1f3a68"/>
     <text name="lblGuestIndex" x="0" y="51" width="8" height="6" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">序号</text>
     <text name="lblGuestName" x="8" y="51" width="17" height="6" color="#1f3a68" align="center" valign="middle" shrink="true" borders="all" line-color="#1f3a68" fill="#eef2f8">客人姓名</text>

@@ -17,6 +17,7 @@ PrintOptions ReadPrintOptions()
     options.Lian3 = stored.Lian3;
     options.PrintOffsetX = stored.PrintOffsetX;
     options.PrintOffsetY = stored.PrintOffsetY;
+    options.OffsetProblems = stored.OffsetProblems;
     return options;
 }
 

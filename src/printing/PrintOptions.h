@@ -15,12 +15,14 @@ struct PrintOptions
     QString Lian1 = PrintedCopyLabels.Lian1;
     QString Lian2 = PrintedCopyLabels.Lian2;
     QString Lian3 = PrintedCopyLabels.Lian3;
-    double PrintOffsetX = 0.0; // millimetres to the right, negative to the left
-    double PrintOffsetY = 0.0; // millimetres down, negative up
+    double PrintOffsetX = 0.0;  // millimetres to the right, negative to the left
+    double PrintOffsetY = 0.0;  // millimetres down, negative up
+    QStringList OffsetProblems; // stored offsets that are not numbers, each printed as 0
 };
 
 // Absent keys give the defaults above; a label key present with an empty value is used as
-// it stands. A copy count that is not a number, 0 or negative gives one copy: asking the
+// it stands. An offset may have a decimal comma; one that is not a number prints as 0 and
+// is named in OffsetProblems. A copy count that is not a number, 0 or negative gives one copy: asking the
 // printer for no copies would silently print nothing.
 PrintOptions ReadPrintOptions();
 

@@ -3,6 +3,7 @@
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -71,8 +72,13 @@ MultiPartPrintSettings ReadMultiPartPrintSettings(const CopyLabels &defaultLabel
     settings.Lian1 = ReadSetting(Settings::Lian1, defaultLabels.Lian1);
     settings.Lian2 = ReadSetting(Settings::Lian2, defaultLabels.Lian2);
     settings.Lian3 = ReadSetting(Settings::Lian3, defaultLabels.Lian3);
-    settings.PrintOffsetX = ReadPrintOffset(Settings::PrintOffsetX);
-    settings.PrintOffsetY = ReadPrintOffset(Settings::PrintOffsetY);
+    for (const auto &[setting, offset] : {std::pair{&Settings::PrintOffsetX, &settings.PrintOffsetX},
+                                          std::pair{&Settings::PrintOffsetY, &settings.PrintOffsetY}}) {
+        QString problem;
+        *offset = ReadPrintOffset(*setting, &problem);
+        if (!problem.isEmpty())
+            settings.OffsetProblems.append(problem);
+    }
     return settings;
 }
 
@@ -94,12 +100,31 @@ bool WriteMultiPartPrintSettings(const MultiPartPrintSettings &settings)
     return written;
 }
 
-double ReadPrintOffset(const Setting<QString> &setting)
+std::optional<double> ParsePrintOffset(const QString &text)
 {
-    const QString text = ReadSetting(setting).trimmed();
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        return 0.0;
+    // Typed by hand in a German or Russian desktop's habit: "3,5" is three and a half.
+    if (number.count(u',') == 1 && !number.contains(u'.'))
+        number.replace(u',', u'.');
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator); // "1,000.5" is a typing error, not 1000.5
     bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    return isNumber && std::isfinite(value) ? value : 0.0;
+    const double value = plain.toDouble(number, &isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double ReadPrintOffset(const Setting<QString> &setting, QString *problem)
+{
+    const QString text = ReadSetting(setting);
+    const std::optional<double> value = ParsePrintOffset(text);
+    if (!value && problem)
+        *problem = QStringLiteral("打印偏移 %1 的值“%2”不是数字，按 0 毫米打印。请在打印设置中重新填写。")
+                       .arg(setting.Key, text.trimmed());
+    return value.value_or(0.0);
 }
 
 QString PrintOffsetText(double millimetres)

@@ -4,13 +4,13 @@
 #include "common/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // The settings receipts are printed with: the title, pictures and bottom remark kept in
 // the one row of tb_PrintSetting, and the copy settings kept in section "Main" of
 // Config.ini.
-
 
 // The row id 1 of tb_PrintSetting; nullopt when there is no such row or the database
 // cannot be read (a failing query has shown its own error report).
@@ -47,13 +47,18 @@ struct MultiPartPrintSettings
     QString Lian3 = WindowCopyLabels.Lian3;
     double PrintOffsetX = 0.0;
     double PrintOffsetY = 0.0;
+    // One message per stored offset that is not a number (read as 0).
+    QStringList OffsetProblems;
 };
 
 MultiPartPrintSettings ReadMultiPartPrintSettings(const CopyLabels &defaultLabels = WindowCopyLabels);
 // Every value is written, even when an earlier one failed; false when any write failed.
 bool WriteMultiPartPrintSettings(const MultiPartPrintSettings &settings);
 
-// A stored offset: decimal text in millimetres with a point; 0 when absent or not a number.
-double ReadPrintOffset(const Setting<QString> &setting);
+// Millimetres typed as "1.5", "-2.5" or, by hand, "3,5"; an empty text is 0. Null for
+// anything else ("-2.0mm", "abc"): a unit or a typing error is not guessed at.
+std::optional<double> ParsePrintOffset(const QString &text);
+// A stored offset; 0 when absent or not a number, and then problem says so.
+double ReadPrintOffset(const Setting<QString> &setting, QString *problem = nullptr);
 // The text an offset is stored as: rounded to a tenth of a millimetre, "0", "-2.5", "1.5".
 QString PrintOffsetText(double millimetres);

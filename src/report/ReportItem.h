@@ -30,8 +30,10 @@ enum BorderSide : int {
     AllBorders = 15,
 };
 
-inline const QString SansFamily = QStringLiteral("Noto Sans CJK SC");
-inline const QString SerifFamily = QStringLiteral("Noto Serif CJK SC");
+// TrueType fonts (fonts-wqy-zenhei, fonts-arphic-uming) whose every glyph maps back to
+// one character: a PDF's text layer then reads exactly what was printed.
+inline const QString SansFamily = QStringLiteral("WenQuanYi Zen Hei");
+inline const QString SerifFamily = QStringLiteral("AR PL UMing CN");
 
 struct ReportFont
 {

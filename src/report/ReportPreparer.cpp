@@ -120,10 +120,27 @@ QList<QList<ReportPreparer::Placement>> ReportPreparer::LayOut() const
         }
     };
 
+    // Where the report footer would end after one more row and the padding that follows
+    // it, with the page so far starting at top and holding rowsBefore rows.
+    auto footerEnd = [&](int top, int rowsBefore) {
+        int end = top + detail->Height;
+        for (int padded = rowsBefore + 1; padded < detail->RowsPerPage && end + detail->Height <= limit;
+             ++padded)
+            end += detail->Height;
+        return end + reportFooter->Height;
+    };
+    const int freshTop = page.MarginTop + (pageHeader ? pageHeader->Height : 0);
+
     startPage();
     if (detail) {
         for (int row = 0; row < rows; ++row) {
-            if ((detail->RowsPerPage > 0 && rowsOnPage >= detail->RowsPerPage) || !fits(detail)) {
+            const bool full = (detail->RowsPerPage > 0 && rowsOnPage >= detail->RowsPerPage) || !fits(detail);
+            // The footer (remark, signatures) goes with at least the last row: a page of
+            // headers over an empty table and a footer reads as a blank receipt.
+            const bool keepWithFooter = !full && row == rows - 1 && reportFooter && rowsOnPage > 0
+                                        && footerEnd(y, rowsOnPage) > limit
+                                        && footerEnd(freshTop, 0) <= limit;
+            if (full || keepWithFooter) {
                 pad();
                 startPage();
             }

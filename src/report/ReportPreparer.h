@@ -16,7 +16,9 @@ class TextFormatter;
 // data set "d"; when it has a fixed number of rows per page, every page is padded with
 // empty rows up to that number, so the footer of a pre-printed form always lands in the
 // same place. Rows that do not fit go to the next page, which opens with the page
-// header again; [Page] and [Pages] count the pages of one preparation.
+// header again. The report footer never stands alone: when it does not fit under the last
+// row, that row moves to the next page with it. [Page] and [Pages] count the pages of one
+// preparation.
 //
 // Printing a receipt once per copy label:
 //

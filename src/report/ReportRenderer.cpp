@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -15,19 +17,113 @@ namespace {
 
 // Text shrunk to fit never goes below this: smaller than 5 pt is not legible on a receipt.
 constexpr double SmallestShrunkPoints = 5.0;
+constexpr double ShrinkStepPoints = 0.5;
 
-QPen StrokePen(const ReportItem &item, double dotsPerInch)
+// Every text is laid out at this resolution, whatever the device: sizes in points then
+// become exact pixel sizes, an advance is known to a 1200th of an inch (0.02 mm), and a
+// line breaks at the same character in a 96-dpi preview and on a 600-dpi printer.
+constexpr double LayoutDpi = 1200.0;
+// A 100th of a millimetre in layout units: what a measured width may exceed its box by.
+constexpr double LayoutSlack = LayoutDpi / 2540.0;
+
+const QString Ellipsis = QStringLiteral("…");
+
+QPaintDevice *LayoutDevice()
 {
-    // Whole device pixels: a rule of 1.2 pixels would come out one pixel wide in one cell
-    // and two in the next, and a ruled table would look patchy.
-    QPen pen(item.LineColor);
-    pen.setWidthF(std::max(std::round(HundredthsToDevice(item.LineWidth, dotsPerInch)), 1.0));
-    pen.setStyle(item.Style == LineStyle::Dash  ? Qt::DashLine
-                 : item.Style == LineStyle::Dot ? Qt::DotLine
-                                                : Qt::SolidLine);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(LayoutDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
+// The Noto CJK fonts draw well but map back badly in a PDF written by Qt: a glyph shared by
+// 日 and the Kangxi radical ⽇ reads as the radical, and digits shaped after Latin letters
+// read as nothing, so an archived receipt could not be found by its number. Templates that
+// still name them (older copies of the shipped ones) print with the fonts that map.
+QString PrintedFamily(const QString &family)
+{
+    if (family.startsWith(QStringLiteral("Noto Sans CJK"), Qt::CaseInsensitive))
+        return SansFamily;
+    if (family.startsWith(QStringLiteral("Noto Serif CJK"), Qt::CaseInsensitive))
+        return SerifFamily;
+    return family;
+}
+
+QFont LayoutFont(const ReportFont &font, double points)
+{
+    QFont result(PrintedFamily(font.Family));
+    result.setPointSizeF(points);
+    result.setBold(font.Bold);
+    result.setItalic(font.Italic);
+    result.setUnderline(font.Underline);
+    // Hinted outlines snap to the pixel grid of one resolution; unhinted ones scale.
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return QFont(result, LayoutDevice());
+}
+
+// One line shaped at the layout resolution, with design metrics: no advance is rounded.
+class ShapedLine
+{
+public:
+    ShapedLine(const QString &text, const QFont &font)
+        : FLayout(text, font, LayoutDevice())
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        FLayout.setTextOption(option);
+        FLayout.beginLayout();
+        FLine = FLayout.createLine();
+        if (FLine.isValid()) {
+            FLine.setLineWidth(1e9);
+            FLine.setPosition(QPointF());
+        }
+        FLayout.endLayout();
+    }
+    double Width() const { return FLine.isValid() ? FLine.naturalTextWidth() : 0.0; }
+    void Draw(QPainter &painter, const QPointF &topLeft) const { FLayout.draw(&painter, topLeft); }
+
+private:
+    QTextLayout FLayout;
+    QTextLine FLine;
+};
+
+// The lines of a text: its own line breaks, and with wrap also breaks at the width
+// (between words, or between any two characters where a word is wider than the box).
+QStringList BreakLines(const QString &text, const QFont &font, double width, bool wrap)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        if (!wrap || paragraph.isEmpty()) {
+            lines.append(paragraph);
+            continue;
+        }
+        QTextLayout layout(paragraph, font, LayoutDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setUseDesignMetrics(true);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1.0));
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.size() > 1 && part.back() == u' ')
+                part.chop(1);
+            lines.append(part);
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+double LineHeight(const QFont &font)
+{
+    const QFontMetricsF metrics(font, LayoutDevice());
+    return metrics.ascent() + metrics.descent();
 }
 
 // A copy label runs down the edge of a receipt one character under the other, as
@@ -49,74 +145,125 @@ QString Stacked(const QString &text)
     return stacked;
 }
 
-int AlignmentFlags(const ReportItem &item)
+// The longest start of text that fits with "…" after it, cut between graphemes.
+QString Elided(const QString &text, const QFont &font, double width)
 {
-    int flags = item.Align == HorizontalAlignment::Center  ? Qt::AlignHCenter
-                : item.Align == HorizontalAlignment::Right ? Qt::AlignRight
-                                                           : Qt::AlignLeft;
-    flags |= item.VAlign == VerticalAlignment::Middle   ? Qt::AlignVCenter
-             : item.VAlign == VerticalAlignment::Bottom ? Qt::AlignBottom
-                                                        : Qt::AlignTop;
-    if (item.Vertical)
-        flags = (flags & Qt::AlignVertical_Mask) | Qt::AlignHCenter;
-    if (item.WordWrap)
-        flags |= Qt::TextWordWrap;
-    return flags | Qt::TextDontClip;
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = finder.toNextBoundary(); end >= 0; end = finder.toNextBoundary())
+        boundaries.append(end);
+    qsizetype low = 0; // boundaries[low - 1] fits; 0: nothing but the ellipsis
+    qsizetype high = boundaries.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (ShapedLine(text.left(boundaries[middle - 1]) + Ellipsis, font).Width() <= width + LayoutSlack)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QString kept = low == 0 ? QString() : text.left(boundaries[low - 1]);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept + Ellipsis;
+}
+
+QPen StrokePen(const ReportItem &item, double dotsPerInch)
+{
+    // Whole device pixels: a rule of 1.2 pixels would come out one pixel wide in one cell
+    // and two in the next, and a ruled table would look patchy.
+    QPen pen(item.LineColor);
+    pen.setWidthF(std::max(std::round(HundredthsToDevice(item.LineWidth, dotsPerInch)), 1.0));
+    pen.setStyle(item.Style == LineStyle::Dash  ? Qt::DashLine
+                 : item.Style == LineStyle::Dot ? Qt::DotLine
+                                                : Qt::SolidLine);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
 }
 
 } // namespace
 
-QFont ReportRenderer::DeviceFont(const ReportFont &font, QPaintDevice *device)
+ReportRenderer::TextFit ReportRenderer::FitText(const ReportItem &item)
 {
-    const QString key = QStringLiteral("%1|%2|%3%4%5|%6")
-                            .arg(font.Family)
-                            .arg(font.Size)
-                            .arg(int(font.Bold))
-                            .arg(int(font.Italic))
-                            .arg(int(font.Underline))
-                            .arg(device->logicalDpiY());
-    if (const auto found = FFonts.constFind(key); found != FFonts.cend())
-        return found.value();
-    QFont result(font.Family);
-    result.setPointSizeF(font.Size / 100.0);
-    result.setBold(font.Bold);
-    result.setItalic(font.Italic);
-    result.setUnderline(font.Underline);
-    // Unhinted outlines have the same proportions at every resolution, so a line breaks
-    // at the same character on paper, in a PDF and in a preview.
-    result.setHintingPreference(QFont::PreferNoHinting);
-    result = QFont(result, device);
-    FFonts.insert(key, result);
-    return result;
+    TextFit fit;
+    if (item.Text.isEmpty())
+        return fit;
+    const QString text = item.Vertical ? Stacked(item.Text) : item.Text;
+    const double width = HundredthsToDevice(item.Width - 2 * item.Padding, LayoutDpi);
+    const double height = HundredthsToDevice(item.Height, LayoutDpi);
+
+    QList<double> sizes{item.Font.Size / 100.0};
+    if (item.ShrinkToFit) {
+        for (double points = sizes.first() - ShrinkStepPoints; points > SmallestShrunkPoints;
+             points -= ShrinkStepPoints)
+            sizes.append(points);
+        if (sizes.last() > SmallestShrunkPoints)
+            sizes.append(SmallestShrunkPoints);
+    }
+    // A single line may be taller than its box (the line box of CJK type is nearly one
+    // and a half times its size, most of it empty); more lines must fit in the box.
+    auto fits = [&](const QStringList &lines, const QFont &font) {
+        if (lines.size() > 1 && lines.size() * LineHeight(font) > height + LayoutSlack)
+            return false;
+        for (const QString &line : lines)
+            if (ShapedLine(line, font).Width() > width + LayoutSlack)
+                return false;
+        return true;
+    };
+    QFont font;
+    for (const double points : sizes) {
+        font = LayoutFont(item.Font, points);
+        fit.Points = points;
+        fit.Lines = BreakLines(text, font, width, item.WordWrap);
+        if (fits(fit.Lines, font))
+            return fit;
+    }
+
+    // Still too large at the smallest size: wrap within the box, then cut what is left.
+    fit.Lines = BreakLines(text, font, width, true);
+    const int room = std::max(1, int((height + LayoutSlack) / LineHeight(font)));
+    if (fit.Lines.size() > room) {
+        fit.Lines = fit.Lines.first(room);
+        fit.Lines.last() = Elided(fit.Lines.last(), font, width);
+        fit.Cut = true;
+    }
+    return fit;
 }
 
 void ReportRenderer::DrawText(const PreparedItem &prepared, const QRectF &box, QPainter &painter,
                               double dotsPerInch)
 {
     const ReportItem &item = prepared.Item;
-    if (item.Text.isEmpty())
+    const TextFit fit = FitText(item);
+    if (fit.Lines.isEmpty())
         return;
-    const double padding = HundredthsToDevice(item.Padding, dotsPerInch);
-    const QRectF area = box.adjusted(padding, padding, -padding, -padding);
-    const QString text = item.Vertical ? Stacked(item.Text) : item.Text;
-    const int flags = AlignmentFlags(item);
-    QFont font = DeviceFont(item.Font, painter.device());
-    if (item.ShrinkToFit) {
-        // Width decides for a single line; a wrapped or stacked text must also fit in height.
-        const bool checkHeight = item.WordWrap || item.Vertical || text.contains(u'\n');
-        for (double points = item.Font.Size / 100.0; points > SmallestShrunkPoints; points -= 0.5) {
-            font.setPointSizeF(points);
-            // A line box of CJK type is nearly one and a half times its size, most of it
-            // empty, so the height may take the padding too.
-            const QRectF needed = QFontMetricsF(font, painter.device()).boundingRect(area, flags, text);
-            if (needed.width() <= area.width() + 0.5
-                && (!checkHeight || needed.height() <= box.height() + 0.5))
-                break;
-        }
-    }
-    painter.setFont(font);
+    const QFont font = LayoutFont(item.Font, fit.Points);
+    const double lineHeight = LineHeight(font);
+    const double scale = dotsPerInch / LayoutDpi;
+    const double padding = HundredthsToDevice(item.Padding, LayoutDpi);
+    const QRectF area = QRectF(0, 0, box.width() / scale, box.height() / scale)
+                            .adjusted(padding, padding, -padding, -padding);
+    const double block = fit.Lines.size() * lineHeight;
+    double top = item.VAlign == VerticalAlignment::Middle   ? area.top() + (area.height() - block) / 2
+                 : item.VAlign == VerticalAlignment::Bottom ? area.bottom() - block
+                                                            : area.top();
+    const HorizontalAlignment align = item.Vertical ? HorizontalAlignment::Center : item.Align;
+
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    painter.scale(scale, scale);
     painter.setPen(item.Color);
-    painter.drawText(area, flags, text);
+    for (const QString &text : fit.Lines) {
+        const ShapedLine line(text, font);
+        const double left = align == HorizontalAlignment::Center
+                                ? area.left() + (area.width() - line.Width()) / 2
+                            : align == HorizontalAlignment::Right ? area.right() - line.Width()
+                                                                  : area.left();
+        line.Draw(painter, QPointF(left, top));
+        top += lineHeight;
+    }
+    painter.restore();
 }
 
 void ReportRenderer::DrawBorders(const ReportItem &item, const QRectF &box, QPainter &painter,

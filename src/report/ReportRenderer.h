@@ -2,19 +2,19 @@
 
 #include "report/PreparedReport.h"
 
-#include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
 
-// Draws prepared pages with QPainter on any device, in that device's own resolution:
-// millimetres become device units once, from the device's logical DPI, and fonts are
-// sized in points for the device, so a receipt comes out the same on a printer, in a PDF
-// and in a picture, whatever the screen. The page's print offset shifts everything.
+// Draws prepared pages with QPainter on any device: millimetres become device units once,
+// from the device's logical DPI. Text is laid out once at a fixed resolution, unhinted,
+// and drawn scaled to the device, so a font size is exact and a text has the same width
+// and the same line breaks in a preview, in a PDF and on a printer of any resolution.
+// The page's print offset shifts everything.
 //
 // Preview: in QPrintPreviewDialog::paintRequested(QPrinter *printer), call
 // ReportRenderer::Print(report, *printer). Printing: set printer.setCopyCount(
@@ -24,6 +24,17 @@ class QPaintDevice;
 class ReportRenderer
 {
 public:
+    // How a text item is printed. A text never leaves its box: a shrinking text gets
+    // smaller, down to 5 pt; what is still too wide then wraps within the box; what does
+    // not fit in the box's height is cut, its last line ending in "…".
+    struct TextFit
+    {
+        double Points = 0;
+        QStringList Lines;
+        bool Cut = false;
+    };
+    static TextFit FitText(const ReportItem &item);
+
     // The painter's origin must be the paper's top-left corner (what Print and PageImage
     // arrange; for a QPrinter of your own, full-page mode). An inactive painter draws nothing.
     void DrawPage(const PreparedPage &page, QPainter &painter);
@@ -38,9 +49,6 @@ public:
     static bool WritePdf(const PreparedReport &report, const QString &fileName, QString *error = nullptr);
 
 private:
-    QFont DeviceFont(const ReportFont &font, QPaintDevice *device);
     void DrawText(const PreparedItem &prepared, const QRectF &box, QPainter &painter, double dotsPerInch);
     void DrawBorders(const ReportItem &item, const QRectF &box, QPainter &painter, double dotsPerInch);
-
-    QHash<QString, QFont> FFonts;
 };

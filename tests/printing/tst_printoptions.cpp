@@ -106,24 +106,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<double>("millimetres");
-        QTest::newRow("right") << "1.5" << 1.5;
-        QTest::newRow("up") << "-2.5" << -2.5;
-        QTest::newRow("blank-padded") << " 3 " << 3.0;
-        QTest::newRow("not a number") << "abc" << 0.0;
-        QTest::newRow("decimal comma is not a number") << "1,5" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("right") << "1.5" << 1.5 << false;
+        QTest::newRow("up") << "-2.5" << -2.5 << false;
+        QTest::newRow("blank-padded") << " 3 " << 3.0 << false;
+        QTest::newRow("decimal comma") << "3,5" << 3.5 << false;
+        QTest::newRow("negative decimal comma") << "-0,4" << -0.4 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("with a unit") << "-2.0mm" << 0.0 << true;
+        QTest::newRow("not a number") << "abc" << 0.0 << true;
+        QTest::newRow("two commas") << "1,2,3" << 0.0 << true;
+        QTest::newRow("comma and point") << "1,000.5" << 0.0 << true;
+        QTest::newRow("infinite") << "inf" << 0.0 << true;
     }
 
     void offsets()
     {
         QFETCH(QString, stored);
         QFETCH(double, millimetres);
+        QFETCH(bool, reported);
         TestAppDir app(TestAppDir::Empty);
         QCOMPARE(ReadPrintOptions().PrintOffsetX, 0.0);
+        QVERIFY(ReadPrintOptions().OffsetProblems.isEmpty());
         WriteIni({{"PrintOffsetX", stored}, {"PrintOffsetY", stored}});
         const PrintOptions options = ReadPrintOptions();
         QCOMPARE(options.PrintOffsetX, millimetres);
         QCOMPARE(options.PrintOffsetY, millimetres);
+        QCOMPARE(options.OffsetProblems.size(), reported ? 2 : 0);
+        if (reported) {
+            QVERIFY2(options.OffsetProblems[0].contains(u"PrintOffsetX")
+                         && options.OffsetProblems[0].contains(stored.trimmed()),
+                     qPrintable(options.OffsetProblems[0]));
+            QVERIFY(options.OffsetProblems[1].contains(u"PrintOffsetY"));
+        }
     }
 
     void offsetTextIsLocaleFreeAndTenths()

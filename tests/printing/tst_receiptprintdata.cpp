@@ -1,8 +1,8 @@
 #include "PrintingFixture.h"
 #include "printing/PrintSettings.h"
 #include "printing/ReceiptPrintData.h"
-#include "report/TemplateList.h"
 #include "report/ReportRenderer.h"
+#include "report/TemplateList.h"
 
 #include <QImage>
 #include <QTest>
@@ -211,6 +211,53 @@ private Q_SLOTS:
                 if (item.Item.Name == "txtGuestName" && !item.Item.Text.isEmpty())
                     guests.append(item.Item.Text);
             QCOMPARE(guests, QStringList({"张三", "李四"}));
+        }
+    }
+
+    // The shipped three-part sheet: with all parts on one sheet, one A4 page carries the
+    // receipt three times, each part with its own copy label, cut apart along two marks.
+    void shippedThreePartSheet_data()
+    {
+        QTest::addColumn<QString>("onePartPerSheet");
+        QTest::addColumn<QStringList>("pageLabels");
+        QTest::newRow("all parts on one sheet") << "0" << QStringList{"① 存根联|② 客户联|③ 财务联"};
+        QTest::newRow("one label per sheet")
+            << "1" << QStringList{"① 存根联|① 存根联|① 存根联", "③ 财务联|③ 财务联|③ 财务联"};
+    }
+
+    void shippedThreePartSheet()
+    {
+        QFETCH(QString, onePartPerSheet);
+        QFETCH(QStringList, pageLabels);
+        PrintingAppDir folder;
+        QVERIFY(StorePrintingReceipt("0000001", {PrintingGuest(1, "张三")}));
+        WritePrintIni({{"isOnePaperOneLian", onePartPerSheet}, {"isLian2", "0"}, {"isLian3", "1"}});
+        QVERIFY(TemplateNames().contains("A4纸张三联无明细"));
+
+        const PreparedReceipt prepared = PrepareReceiptReport(
+            TemplateFilePath("A4纸张三联无明细"), *ReadReceiptPrintData("0000001"), ReadPrintOptions());
+        QCOMPARE(prepared.Problem, QString());
+        QCOMPARE(prepared.Report.Pages().size(), pageLabels.size());
+        for (qsizetype index = 0; index < pageLabels.size(); ++index) {
+            const PreparedPage &sheet = prepared.Report.Pages().at(index);
+            QCOMPARE(sheet.Width, 21000);
+            QCOMPARE(sheet.Height, 29700);
+            QStringList labels;
+            int previousTop = -1;
+            for (const QString part : {"1", "2", "3"}) {
+                labels.append(Find(sheet, "mmLian" + part)->Item.Text);
+                const PreparedItem *number = Find(sheet, "txtReceiptNO" + part);
+                QCOMPARE(number->Item.Text, QString("No. 0000001"));
+                // Each part in its own third of the sheet.
+                QVERIFY(number->Item.Y / 9900 == part.toInt() - 1 && number->Item.Y > previousTop);
+                previousTop = number->Item.Y;
+            }
+            QCOMPARE(labels.join(u'|'), pageLabels.at(index));
+            for (const char *cut : {"lnCut1", "lnCut2"}) {
+                const PreparedItem *mark = Find(sheet, cut);
+                QVERIFY(mark && mark->Item.Style == LineStyle::Dash);
+                QVERIFY(mark->Item.Y % 9900 == 0);
+            }
         }
     }
 

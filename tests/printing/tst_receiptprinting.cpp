@@ -107,6 +107,24 @@ private Q_SLOTS:
         QVERIFY(messages->Messages.isEmpty());
     }
 
+    // A hand-typed offset that is not a number is named, and the receipt prints unshifted.
+    void printReceiptReportsABadOffset()
+    {
+        PrintingAppDir folder;
+        RecordedMessages messages;
+        DialogsRecorded dialogs;
+        QVERIFY(StorePrintingReceipt("0000001", {PrintingGuest(1, "张三")}));
+        WritePrintIni({{"PrintOffsetX", "-2.0mm"}, {"PrintOffsetY", "1,5"}});
+
+        QCOMPARE(PrintReceipt("0000001", FixedRows, false, nullptr), QString());
+        QCOMPARE(messages->Texts().size(), 1);
+        QVERIFY2(messages->Texts().first().contains("“-2.0mm”"), qPrintable(messages->Texts().first()));
+        QCOMPARE(dialogs.Shown.size(), 1);
+        const PreparedPage &page = dialogs.Shown.first().Report.Pages().first();
+        QCOMPARE(page.OffsetX, 0);
+        QCOMPARE(page.OffsetY, 150);
+    }
+
     void printReceiptProblems_data()
     {
         QTest::addColumn<QString>("templateName");

@@ -33,7 +33,7 @@ const Guest Guests[] = {
 };
 } // namespace
 
-DataSet Receipt(int guests)
+DataSet Receipt(int guests, bool longTexts)
 {
     const QStringList fields
         = {QStringLiteral("mReceiptNO"), QStringLiteral("mReceiptDate"), QStringLiteral("mRoomNo"),
@@ -48,29 +48,43 @@ DataSet Receipt(int guests)
            QStringLiteral("dIDCard"),    QStringLiteral("dPlateNo"),     QStringLiteral("dAddress"),
            QStringLiteral("dVIP")};
     // Amounts arrive from the database as floating-point numbers, as they are stored.
-    const QVariantList main = {QStringLiteral("ZL2403150007"),
-                               QStringLiteral("2024-03-15 14:32:08"),
-                               QStringLiteral("A1208"),
-                               500.0,
-                               QStringLiteral("伍佰零拾零元零角零分"),
-                               288.0,
-                               2.0,
-                               576.0,
-                               QStringLiteral("2024-03-15 14:30:00"),
-                               QStringLiteral("2024-03-17 12:00:00"),
-                               QStringLiteral("王晓燕"),
-                               1076.0,
-                               QStringLiteral("壹仟零佰柒拾陆元零角零分"),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QStringLiteral("壹"),
-                               QStringLiteral("零"),
-                               QStringLiteral("柒"),
-                               QStringLiteral("陆"),
-                               QStringLiteral("零"),
-                               QStringLiteral("零"),
-                               QStringLiteral("含双早，延迟退房至下午两点")};
+    const QVariantList receipt = {QStringLiteral("ZL2403150007"),
+                                  QStringLiteral("2024-03-15 14:32:08"),
+                                  QStringLiteral("A1208"),
+                                  500.0,
+                                  QStringLiteral("伍佰零拾零元零角零分"),
+                                  288.0,
+                                  2.0,
+                                  576.0,
+                                  QStringLiteral("2024-03-15 14:30:00"),
+                                  QStringLiteral("2024-03-17 12:00:00"),
+                                  QStringLiteral("王晓燕"),
+                                  1076.0,
+                                  QStringLiteral("壹仟零佰柒拾陆元零角零分"),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QStringLiteral("壹"),
+                                  QStringLiteral("零"),
+                                  QStringLiteral("柒"),
+                                  QStringLiteral("陆"),
+                                  QStringLiteral("零"),
+                                  QStringLiteral("零"),
+                                  QStringLiteral("含双早，延迟退房至下午两点")};
+    QVariantList main = receipt;
+    if (longTexts) {
+        const double most = 9999999999.99;
+        for (const int amount : {3, 5, 7, 11})
+            main[amount] = most;
+        main[4] = main[12] = QStringLiteral("玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
+        for (int place = 13; place <= 21; ++place)
+            main[place] = QStringLiteral("玖");
+        main[22] = QStringLiteral("含双早，延迟退房至下午两点；客人自带宠物一只，已交清洁押金；"
+                                  "行李寄存两件于前台，凭本收据领取；发票抬头为杭州竹砾科技有限公司，"
+                                  "税号稍后补交。")
+                       .repeated(4)
+                       .left(200);
+    }
     DataSet set(QStringLiteral("d"), fields);
     if (guests == 0) {
         set.AddRow(main); // a receipt without guests still has its one row
@@ -79,9 +93,17 @@ DataSet Receipt(int guests)
     for (int i = 0; i < guests; ++i) {
         const Guest &guest = Guests[i % std::size(Guests)];
         QVariantList row = main;
-        row << (i + 1) << main.first() << QString::fromUtf8(guest.Name) << QString::fromUtf8(guest.Phone)
-            << QString::fromUtf8(guest.IDCard) << QString::fromUtf8(guest.PlateNo)
-            << QString::fromUtf8(guest.Address) << QString::fromUtf8(guest.VIP);
+        const QString name = QString::fromUtf8(guest.Name);
+        row << (i + 1) << main.first()
+            << (longTexts
+                    ? (name
+                       + QStringLiteral(
+                           "·阿卜杜勒·穆罕默德·伊本·哈桑·阿尔·拉希德·努尔丁·萨拉赫丁·法蒂玛·扎赫拉·古丽娜尔"))
+                          .left(40)
+                    : name)
+            << QString::fromUtf8(guest.Phone) << QString::fromUtf8(guest.IDCard)
+            << QString::fromUtf8(guest.PlateNo) << QString::fromUtf8(guest.Address)
+            << QString::fromUtf8(guest.VIP);
         set.AddRow(row);
     }
     return set;
@@ -168,7 +190,8 @@ QList<ShippedTemplate> ShippedTemplates()
             {QStringLiteral("二等分（自适应行数）"), QStringLiteral("half-adaptive")},
             {QStringLiteral("A4纸张（固定行数）"), QStringLiteral("a4-fixed")},
             {QStringLiteral("A4纸张（自适应行数）"), QStringLiteral("a4-adaptive")},
-            {QStringLiteral("三等分无明细"), QStringLiteral("third-nodetail")}};
+            {QStringLiteral("三等分无明细"), QStringLiteral("third-nodetail")},
+            {QStringLiteral("A4纸张三联无明细"), QStringLiteral("a4-three-part")}};
 }
 
 QString ShippedTemplatePath(const QString &name)
@@ -176,7 +199,7 @@ QString ShippedTemplatePath(const QString &name)
     return SourcePath(QStringLiteral("Data/Template/") + name + QStringLiteral(".tpl"));
 }
 
-bool PrepareShipped(const QString &name, int guests, PreparedReport &report)
+bool PrepareShipped(const QString &name, int guests, PreparedReport &report, bool longTexts)
 {
     const TemplateReadResult read = ReadTemplateFile(ShippedTemplatePath(name));
     if (!read) {
@@ -184,14 +207,16 @@ bool PrepareShipped(const QString &name, int guests, PreparedReport &report)
         return false;
     }
     ReportPreparer preparer(*read.Template);
-    preparer.SetDataSet(Receipt(guests));
+    preparer.SetDataSet(Receipt(guests, longTexts));
     preparer.SetDataSet(Settings());
     const QImage logo = Logo();
     const QImage code = QRCode();
-    for (const char *suffix : {"1", "2", "3"}) {
-        preparer.SetPicture(QStringLiteral("PicLogo") + QLatin1String(suffix), logo);
-        preparer.SetPicture(QStringLiteral("picQRCode") + QLatin1String(suffix), code);
-        preparer.SetText(QStringLiteral("mmLian") + QLatin1String(suffix), QStringLiteral("① 存根联"));
+    const QStringList labels{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"),
+                             QStringLiteral("③ 财务联")};
+    for (int part = 1; part <= 3; ++part) {
+        preparer.SetPicture(QStringLiteral("PicLogo%1").arg(part), logo);
+        preparer.SetPicture(QStringLiteral("picQRCode%1").arg(part), code);
+        preparer.SetText(QStringLiteral("mmLian%1").arg(part), labels[part - 1]);
     }
     preparer.Prepare(report);
     return true;

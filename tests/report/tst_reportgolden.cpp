@@ -6,7 +6,8 @@
 //
 //     PIAOFANG_UPDATE_GOLDEN=1 QT_QPA_PLATFORM=offscreen build-test/tests/tst_reportgolden
 //
-// which also refreshes docs/screenshots/template-<name>.png (the three-guest receipts).
+// which also refreshes docs/screenshots/template-<name>.png (the three-guest receipts, and
+// template-<name>-long.png for the texts too long for their boxes).
 // A failing comparison leaves the picture it got in the temporary folder it names.
 #include "ReceiptFixture.h"
 
@@ -67,14 +68,21 @@ void TestReportGolden::shippedTemplates_data()
     QTest::addColumn<QString>("slug");
     QTest::addColumn<int>("guests");
     QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("longTexts");
 
     for (const ReceiptFixture::ShippedTemplate &shipped : ReceiptFixture::ShippedTemplates())
-        QTest::addRow("%s, three guests", qPrintable(shipped.Slug)) << shipped.Name << shipped.Slug << 3 << 1;
+        QTest::addRow("%s, three guests", qPrintable(shipped.Slug))
+            << shipped.Name << shipped.Slug << 3 << 1 << false;
     const auto all = ReceiptFixture::ShippedTemplates();
-    QTest::addRow("third-fixed, no guests") << all[0].Name << all[0].Slug << 0 << 1;
-    QTest::addRow("a4-adaptive, no guests") << all[5].Name << all[5].Slug << 0 << 1;
-    QTest::addRow("third-adaptive, twelve guests overflow") << all[1].Name << all[1].Slug << 12 << 2;
-    QTest::addRow("half-fixed, twelve guests overflow") << all[2].Name << all[2].Slug << 12 << 2;
+    QTest::addRow("third-fixed, no guests") << all[0].Name << all[0].Slug << 0 << 1 << false;
+    QTest::addRow("a4-adaptive, no guests") << all[5].Name << all[5].Slug << 0 << 1 << false;
+    QTest::addRow("third-adaptive, twelve guests overflow") << all[1].Name << all[1].Slug << 12 << 2 << false;
+    QTest::addRow("half-fixed, twelve guests overflow") << all[2].Name << all[2].Slug << 12 << 2 << false;
+    // Too long for their boxes: shrunk, wrapped and cut, never over the next field.
+    QTest::addRow("third-fixed, long texts")
+        << all[0].Name << all[0].Slug + QStringLiteral("-long") << 3 << 1 << true;
+    QTest::addRow("a4-adaptive, long texts")
+        << all[5].Name << all[5].Slug + QStringLiteral("-long") << 3 << 1 << true;
 }
 
 void TestReportGolden::shippedTemplates()
@@ -83,9 +91,10 @@ void TestReportGolden::shippedTemplates()
     QFETCH(QString, slug);
     QFETCH(int, guests);
     QFETCH(int, pages);
+    QFETCH(bool, longTexts);
 
     PreparedReport report;
-    QVERIFY(ReceiptFixture::PrepareShipped(name, guests, report));
+    QVERIFY(ReceiptFixture::PrepareShipped(name, guests, report, longTexts));
     QCOMPARE(report.Pages().size(), pages);
 
     for (int page = 0; page < pages; ++page) {

@@ -118,8 +118,9 @@ void TestReportPreparer::guestRowsOverPages_data()
     QTest::newRow("as many rows as guests") << 0 << Guests(3) << QStringList{"T|No.7|g1|g2|g3|合计|1/1"};
     QTest::newRow("no guests, one empty row") << 0 << noGuests << QStringList{"T|No.7|·|合计|1/1"};
     QTest::newRow("no rows at all") << 0 << Guests(0) << QStringList{"T|No.|合计|1/1"};
-    QTest::newRow("footer moves to a page of its own")
-        << 0 << Guests(5) << QStringList{"T|No.7|g1|g2|g3|g4|g5|1/2", "No.7|合计|2/2"};
+    QTest::newRow("the footer takes the last row along")
+        << 0 << Guests(5) << QStringList{"T|No.7|g1|g2|g3|g4|1/2", "No.7|g5|合计|2/2"};
+    QTest::newRow("rows and footer fill the first page") << 0 << Guests(4) << QStringList{"T|No.7|g1|g2|g3|g4|合计|1/1"};
     QTest::newRow("twelve guests over three pages")
         << 0 << Guests(12)
         << QStringList{"T|No.7|g1|g2|g3|g4|g5|1/3", "No.7|g6|g7|g8|g9|g10|g11|2/3", "No.7|g12|合计|3/3"};
@@ -211,8 +212,8 @@ void TestReportPreparer::clearOrAppendOneCopyPerLabel()
                          label.startsWith(u'①') ? ReportPreparer::Mode::Clear : ReportPreparer::Mode::Append);
     }
     // Each copy numbers its own pages.
-    QCOMPARE(AllTexts(report), QStringList({"T|No.7|①存根联|g1|g2|g3|g4|g5|1/2", "No.7|①存根联|合计|2/2",
-                                            "T|No.7|③财务联|g1|g2|g3|g4|g5|1/2", "No.7|③财务联|合计|2/2"}));
+    QCOMPARE(AllTexts(report), QStringList({"T|No.7|①存根联|g1|g2|g3|g4|1/2", "No.7|①存根联|g5|合计|2/2",
+                                            "T|No.7|③财务联|g1|g2|g3|g4|1/2", "No.7|③财务联|g5|合计|2/2"}));
 
     preparer.Prepare(report, ReportPreparer::Mode::Clear);
     QCOMPARE(report.Pages().size(), 2);

@@ -132,7 +132,10 @@ void TestReportRenderer::shrinkKeepsLongTextInItsBox()
     const double perMm = 150 / 25.4;
     PreparedPage page = Page(Mm(160), Mm(30));
     page.Items.append(Words(address, Mm(60), false));
-    QVERIFY(Ink(ReportRenderer::PageImage(page, 150)).right() > 80 * perMm); // spills out of its 60 mm
+    const QRect cut = Ink(ReportRenderer::PageImage(page, 150)); // cut at its 60 mm, full size
+    QVERIFY2(cut.right() <= 70 * perMm + 1 && cut.right() > 65 * perMm,
+             qPrintable(QString::number(cut.right())));
+    QVERIFY(cut.height() > 3.5 * perMm);
 
     page.Items[0] = Words(address, Mm(60), true);
     const QRect shrunk = Ink(ReportRenderer::PageImage(page, 150));

@@ -3,9 +3,9 @@
 #include "common/MessageBoxes.h"
 #include "printing/PrintOptions.h"
 #include "printing/ReceiptPrintData.h"
-#include "report/TemplateList.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportTemplate.h"
+#include "report/TemplateList.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -152,8 +152,12 @@ QString PrintReceipt(const QString &receiptNumber, const QString &templateName, 
     const std::optional<ReceiptPrintData> data = ReadReceiptPrintData(receiptNumber);
     if (!data)
         return NoDataText;
-    const PreparedReceipt prepared
-        = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
+    const PrintOptions options = ReadPrintOptions();
+    // Printed all the same, unshifted: a receipt is needed now, but the desk must know
+    // why it does not sit on the pre-printed form.
+    if (!options.OffsetProblems.isEmpty())
+        ShowErrorBox(options.OffsetProblems.join(u'\n'));
+    const PreparedReceipt prepared = PrepareReceiptReport(TemplateFilePath(templateName), *data, options);
     if (!prepared.Problem.isEmpty())
         return problem(prepared.Problem, prepared.Report);
     return preview ? Dialogs().Preview(prepared.Report, parent) : Dialogs().Print(prepared.Report, parent);
