@@ -51,4 +51,13 @@ inline const Setting<QString> PrintOffsetY{MainSection, QStringLiteral("PrintOff
 inline const Setting<QString> DatabaseBackupPath{MainSection, QStringLiteral("DatabaseBackupPath"),
                                                  QStringLiteral("D:\\竹砾票坊（备份目录）")};
 
+// The statistics windows share their conditions: a switch set in one holds in the other.
+inline const Setting<int> StatShowStyle{MainSection, QStringLiteral("StatShowStyle"), 0};
+inline const Setting<bool> StatReceiptDate{MainSection, QStringLiteral("StatReceiptDate"), true};
+inline const Setting<bool> StatReceiptNO{MainSection, QStringLiteral("StatReceiptNO"), true};
+inline const Setting<bool> StatRoomNo{MainSection, QStringLiteral("StatRoomNo"), true};
+inline const Setting<bool> StatCheckIn{MainSection, QStringLiteral("StatCheckIn"), true};
+inline const Setting<bool> StatCheckOut{MainSection, QStringLiteral("StatCheckOut"), true};
+inline const Setting<bool> StatPayee{MainSection, QStringLiteral("StatPayee"), true};
+
 } // namespace Settings
