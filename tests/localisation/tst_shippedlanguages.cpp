@@ -13,6 +13,8 @@
 #include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ui/ufrmReceiptNO.h"
+#include "statistics/ui/ufrmStatReceipt.h"
+#include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -37,6 +39,8 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"users", [] { return std::unique_ptr<QWidget>(new TfrmUser); }},
         {"print settings", [] { return std::unique_ptr<QWidget>(new TfrmPrintSetting); }},
         {"templates", [] { return std::unique_ptr<QWidget>(new TfrmTemplate); }},
+        {"receipt statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatReceipt); }},
+        {"sales statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatSale); }},
     };
 }
 

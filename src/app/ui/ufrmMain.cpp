@@ -30,6 +30,8 @@
 #include "printing/ui/ufrmTemplate.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "report/ui/ReportDesigner.h"
+#include "statistics/ui/ufrmStatReceipt.h"
+#include "statistics/ui/ufrmStatSale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -657,12 +659,12 @@ void TfrmMain::mniPrintSettingClick()
 
 void TfrmMain::mniStatReceiptClick(QAction *)
 {
-    // TfrmStatReceipt: receipts summed over chosen conditions.
+    WindowRegistry<TfrmStatReceipt>::Show(this);
 }
 
 void TfrmMain::mniStatSaleClick(QAction *)
 {
-    // TfrmStatSale: rooms sold over chosen conditions.
+    WindowRegistry<TfrmStatSale>::Show(this);
 }
 
 void TfrmMain::mniSqlServerClick()
