@@ -36,7 +36,8 @@ void UpperFunction(sqlite3_context *context, int, sqlite3_value **arguments)
 const char *const IndexStatements[] = {
     "CREATE UNIQUE INDEX IF NOT EXISTS ix_ReceiptMain_ReceiptNO ON tb_ReceiptMain (ReceiptNO)",
     "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_ReceiptDate ON tb_ReceiptMain (ReceiptDate)",
-    "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_RoomNo ON tb_ReceiptMain (RoomNo)",
+    "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_RoomNo ON tb_ReceiptMain (RoomNo, Total, Deposit, Charge, "
+    "Days)",
     "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_CheckIn ON tb_ReceiptMain (CheckIn)",
     "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_CheckOut ON tb_ReceiptMain (CheckOut)",
     "CREATE INDEX IF NOT EXISTS ix_ReceiptMain_Payee ON tb_ReceiptMain (Payee)",

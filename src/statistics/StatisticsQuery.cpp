@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 const QString DayStart = QStringLiteral(" 00:00:00");
@@ -64,6 +66,53 @@ void AddText(StatRows &rows, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     rows.AddCell(QByteArrayView(utf8));
+}
+
+// Money::ToText() written straight into the row: a list of 100,000 receipts formats
+// half a million amounts, and a string for each is most of the list's cost.
+void AddMoney(StatRows &rows, const Money &money)
+{
+    const std::int64_t units = money.Units();
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-units) : std::uint64_t(units);
+    std::uint64_t fen = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    const bool negative = units < 0 && fen != 0;
+    *--at = char('0' + fen % 10);
+    fen /= 10;
+    *--at = char('0' + fen % 10);
+    fen /= 10;
+    *--at = '.';
+    do {
+        *--at = char('0' + fen % 10);
+        fen /= 10;
+    } while (fen != 0);
+    if (negative)
+        *--at = '-';
+    rows.AddCell(QByteArrayView(at, end - at));
+}
+
+// Money::ToPlainText() the same way: "1", "1.5", "0.3333".
+void AddPlain(StatRows &rows, const Money &money)
+{
+    const std::int64_t units = money.Units();
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-units) : std::uint64_t(units);
+    char buffer[40];
+    int length = std::snprintf(buffer, sizeof buffer, "%s%llu", units < 0 ? "-" : "",
+                               static_cast<unsigned long long>(magnitude / Money::UnitsPerYuan));
+    std::uint64_t fraction = magnitude % Money::UnitsPerYuan;
+    if (fraction != 0) {
+        char decimals[5];
+        std::snprintf(decimals, sizeof decimals, "%04llu", static_cast<unsigned long long>(fraction));
+        int digits = 4;
+        while (decimals[digits - 1] == '0')
+            --digits;
+        buffer[length++] = '.';
+        std::memcpy(buffer + length, decimals, size_t(digits));
+        length += digits;
+    }
+    rows.AddCell(QByteArrayView(buffer, length));
 }
 
 void AddNumber(StatRows &rows, qint64 number)
@@ -198,11 +247,11 @@ StatOutcome RunReceiptStatistics(const StatConditions &conditions, ReadConnectio
         AddNumber(rows, sums.Count);
         for (int column = 0; column < 5; ++column)
             rows.AddCell(statement.Text(column));
-        AddText(rows, total.ToText());
-        AddText(rows, deposit.ToText());
-        AddText(rows, charge.ToText());
-        AddText(rows, FromStored(statement.Double(8)).ToText());
-        AddText(rows, days.ToPlainText());
+        AddMoney(rows, total);
+        AddMoney(rows, deposit);
+        AddMoney(rows, charge);
+        AddMoney(rows, FromStored(statement.Double(8)));
+        AddPlain(rows, days);
         rows.AddCell(statement.Text(10));
         rows.AddCell(statement.Text(11));
 
@@ -267,9 +316,9 @@ StatOutcome RunSalesStatistics(const StatConditions &conditions, ReadConnection 
         out.Rows.BeginRow();
         AddNumber(out.Rows, ++number);
         AddText(out.Rows, room.RoomNo);
-        AddText(out.Rows, room.Total.ToText());
-        AddText(out.Rows, room.Deposit.ToText());
-        AddText(out.Rows, room.Charge.ToText());
+        AddMoney(out.Rows, room.Total);
+        AddMoney(out.Rows, room.Deposit);
+        AddMoney(out.Rows, room.Charge);
         out.Chart.append({room.RoomNo, room.Total});
     }
     if (result)

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 StatConditions None()
 {
@@ -190,6 +192,38 @@ private Q_SLOTS:
         QCOMPARE(RunSalesStatistics(None(), connection, &result, &error), StatOutcome::Done);
         QCOMPARE(ReceiptListCaption(result.Summary),
                  QString("【收据记录:12  总额汇总:134.43  押金汇总:150.70  房费汇总:84.44  天数汇总:8.33】"));
+    }
+
+    void formatsAmountsAsMoneyDoes_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::newRow("half a fen up") << 0.005;
+        QTest::newRow("below half a fen") << 0.0049;
+        QTest::newRow("large") << 1234567.895;
+        QTest::newRow("negative half") << -0.005;
+        QTest::newRow("negative below half") << -0.0049;
+        QTest::newRow("whole") << 2.0;
+        QTest::newRow("four decimals") << 0.3333;
+        QTest::newRow("negative nights") << -1.25;
+    }
+
+    void formatsAmountsAsMoneyDoes()
+    {
+        QFETCH(double, stored);
+        TestAppDir app;
+        QVERIFY(ExecSql("insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut,Total,Days)"
+                        " values('X','2026-06-01 08:00:00','2026-06-01 08:00:00','2026-06-02 08:00:00',?,?)",
+                        {stored, stored}));
+        ReadConnection connection;
+        QString error;
+        QVERIFY(connection.Open(&error));
+        StatResult result;
+        QCOMPARE(RunReceiptStatistics(None(), connection, &result, &error), StatOutcome::Done);
+        const Money money = Money::FromUnits(std::llround(stored * 10000));
+        QCOMPARE(result.Rows.Cell(0, 6), money.ToText());
+        QCOMPARE(result.Rows.Cell(0, 10), money.ToPlainText());
+        QCOMPARE(RunSalesStatistics(None(), connection, &result, &error), StatOutcome::Done);
+        QCOMPARE(result.Rows.Cell(0, 2), money.ToText());
     }
 
     void salesPerRoomInNaturalOrder()

@@ -48,6 +48,10 @@ StatChartView::StatChartView(QWidget *parent)
 {
     setRenderHint(QPainter::Antialiasing);
     chart()->setTitle(QString());
+    QFont title = chart()->titleFont();
+    title.setPixelSize(16);
+    title.setBold(true);
+    chart()->setTitleFont(title);
     chart()->legend()->hide();
     chart()->setAnimationOptions(QChart::NoAnimation);
 }

@@ -59,9 +59,9 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
 
     chkReceiptDate = Named(new QCheckBox(QStringLiteral("开单日期"), this), "chkReceiptDate");
     chkReceiptDate->setToolTip(QStringLiteral("开单日期从起始日 00:00:00 到截止日 23:59:59（含）"));
-    edtBegein = NewDateEdit(this, "edtBegein", 90);
+    edtBegein = NewDateEdit(this, "edtBegein", 106);
     lbl2 = Named(new QLabel(QStringLiteral("至"), this), "lbl2");
-    edtEnd = NewDateEdit(this, "edtEnd", 90);
+    edtEnd = NewDateEdit(this, "edtEnd", 106);
     chkReceiptNO = Named(new QCheckBox(QStringLiteral("收据编号"), this), "chkReceiptNO");
     chkReceiptNO->setToolTip(QStringLiteral("收据编号包含输入的文字，不分大小写；不填则不限"));
     edtReceiptNO = Named(new QLineEdit(this), "edtReceiptNO");

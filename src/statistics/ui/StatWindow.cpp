@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QTableView>
@@ -119,8 +120,12 @@ void TfrmStatBase::SetupResult(QWidget *gridHolder, QTableView *grid, StatTableM
 
 void TfrmStatBase::showEvent(QShowEvent *event)
 {
-    Conditions->LoadShowStyle();
-    Conditions->InitStatFilters();
+    // A window restored from the task bar keeps what the operator set; only a new
+    // showing starts from the stored switches and today's dates.
+    if (!event->spontaneous()) {
+        Conditions->LoadShowStyle();
+        Conditions->InitStatFilters();
+    }
     QWidget::showEvent(event);
 }
 
