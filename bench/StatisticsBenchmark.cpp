@@ -1,6 +1,9 @@
 // The statistics of a busy hotel over ten years: N receipts (default 1,000,000).
 //
-//   bench_statistics [receipts] [repetitions]     (defaults: 1000000 and 5)
+//   bench_statistics [receipts] [repetitions] [folder]   (defaults: 1000000, 5, a new one)
+//
+// A folder given as third argument keeps the database between runs: it is filled only
+// when it holds none yet.
 //
 // Goals, each printed beside its figure:
 // - sales statistics over all receipts: at most 1.5 x the sqlite3 tool running the same
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -201,14 +205,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QTemporaryDir appDir;
-    std::printf("filling %d receipts...\n", receipts);
-    std::fflush(stdout);
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--fill"), appDir.path(), QString::number(receipts)})
-        != 0)
-        return 1;
-    SetAppDir(appDir.path());
+    QTemporaryDir temporary;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path();
+    if (!QFileInfo::exists(folder + QStringLiteral("/Data/Data.db"))) {
+        std::printf("filling %d receipts...\n", receipts);
+        std::fflush(stdout);
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--fill"), folder, QString::number(receipts)})
+            != 0)
+            return 1;
+    }
+    SetAppDir(folder);
 
     ReadConnection connection;
     QString error;
@@ -255,7 +262,7 @@ int main(int argc, char **argv)
     connection.Close();
 
     QProcess peak;
-    peak.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), appDir.path()});
+    peak.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), folder});
     peak.waitForFinished(-1);
     const QList<QByteArray> figures = peak.readAllStandardOutput().trimmed().split(' ');
     if (figures.size() == 2) {

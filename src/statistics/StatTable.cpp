@@ -6,7 +6,7 @@ void StatRows::BeginRow()
         while (FCellsInRow < FColumnCount)
             AddCell(QByteArrayView());
     }
-    FRowStarts.push_back(FPool.size());
+    FRowStarts.push_back(std::uint64_t(FPool.size()));
     FCellsInRow = 0;
 }
 
@@ -16,8 +16,8 @@ void StatRows::AddCell(QByteArrayView utf8)
         BeginRow();
     if (FCellsInRow >= FColumnCount)
         return;
-    FPool.insert(FPool.end(), utf8.begin(), utf8.end());
-    FCellEnds.push_back(std::uint32_t(FPool.size() - FRowStarts.back()));
+    FPool.append(utf8);
+    FCellEnds.push_back(std::uint32_t(std::uint64_t(FPool.size()) - FRowStarts.back()));
     ++FCellsInRow;
 }
 
@@ -31,7 +31,7 @@ QByteArrayView StatRows::CellUtf8(int row, int column) const
     const std::uint64_t start = FRowStarts[std::size_t(row)];
     const std::uint32_t begin = column == 0 ? 0 : FCellEnds[first + std::size_t(column) - 1];
     const std::uint32_t end = FCellEnds[first + std::size_t(column)];
-    return QByteArrayView(FPool.data() + start + begin, qsizetype(end - begin));
+    return QByteArrayView(FPool.constData() + start + begin, qsizetype(end - begin));
 }
 
 QString StatRows::Cell(int row, int column) const
@@ -41,7 +41,7 @@ QString StatRows::Cell(int row, int column) const
 
 std::size_t StatRows::ByteSize() const
 {
-    return FPool.capacity() + FRowStarts.capacity() * sizeof(std::uint64_t)
+    return std::size_t(FPool.capacity()) + FRowStarts.capacity() * sizeof(std::uint64_t)
            + FCellEnds.capacity() * sizeof(std::uint32_t);
 }
 

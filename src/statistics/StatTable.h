@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
@@ -16,7 +17,7 @@ public:
     explicit StatRows(int columns = 0)
         : FColumnCount(columns)
     {}
-    void Reserve(std::size_t bytes) { FPool.reserve(bytes); }
+    void Reserve(qsizetype bytes) { FPool.reserve(bytes); }
     // Starts a row; the cells that follow belong to it. A row with fewer cells than
     // columns is filled up with empty ones, cells beyond the columns are dropped.
     void BeginRow();
@@ -30,7 +31,7 @@ public:
     std::size_t ByteSize() const;
 
 private:
-    std::vector<char> FPool;
+    QByteArray FPool;
     std::vector<std::uint64_t> FRowStarts;
     std::vector<std::uint32_t> FCellEnds; // per row FColumnCount ends, relative to the row start
     int FColumnCount = 0;

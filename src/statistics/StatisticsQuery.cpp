@@ -118,8 +118,16 @@ void AddPlain(StatRows &rows, const Money &money)
 void AddNumber(StatRows &rows, qint64 number)
 {
     char buffer[24];
-    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
-    rows.AddCell(QByteArrayView(buffer, length));
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    std::uint64_t magnitude = number < 0 ? std::uint64_t(-number) : std::uint64_t(number);
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--at = '-';
+    rows.AddCell(QByteArrayView(at, end - at));
 }
 
 StatOutcome Finish(const ReadStatement &statement, const ReadConnection &connection, QString *error)

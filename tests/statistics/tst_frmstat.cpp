@@ -207,6 +207,19 @@ private Q_SLOTS:
         QCOMPARE(window.DetailModel()->columnCount(), 8);
     }
 
+    void enterRunsTheStatistics()
+    {
+        TestAppDir app;
+        QVERIFY(StatFixture::Seed());
+        TfrmStatSale window;
+        window.show();
+        UncheckAll(window.grpCondition);
+        QSignalSpy finished(&window, &TfrmStatBase::RunFinished);
+        QTest::keyClick(window.grpCondition->edtReceiptNO, Qt::Key_Return);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(window.ResultModel()->rowCount(), 4);
+    }
+
     void chartInPlaceOfTheGrid_data()
     {
         QTest::addColumn<int>("style");
