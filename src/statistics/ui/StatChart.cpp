@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -83,48 +85,38 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
     if (points.isEmpty())
         return;
 
+    // Days of one month read best as the day alone, days of one year without the year;
+    // what is left out goes into the axis title.
+    static const QRegularExpression day(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    QSet<QString> years;
+    QSet<QString> months;
+    bool allDays = true;
+    for (const StatPoint &point : points) {
+        const QRegularExpressionMatch match = day.match(point.Label);
+        if (!match.hasMatch()) {
+            allDays = false;
+            break;
+        }
+        years.insert(match.captured(1));
+        months.insert(match.captured(1) + QLatin1Char('-') + match.captured(2));
+    }
+    const bool oneMonth = allDays && months.size() == 1;
+    const bool oneYear = allDays && years.size() == 1;
     QStringList categories;
     for (const StatPoint &point : points)
-        categories.append(point.Label);
-
-    if (style == Pie) {
-        QList<StatPoint> slices = points;
-        if (slices.size() > MaximumSlices) {
-            std::stable_sort(slices.begin(), slices.end(),
-                             [](const StatPoint &a, const StatPoint &b) { return a.Value > b.Value; });
-            Money rest;
-            for (qsizetype i = MaximumSlices - 1; i < slices.size(); ++i)
-                rest = rest + slices[i].Value;
-            slices.resize(MaximumSlices - 1);
-            slices.append({FOthers, rest});
-        }
-        auto *series = new QPieSeries;
-        series->setName(SeriesTitle);
-        int index = 0;
-        for (const StatPoint &point : slices) {
-            // A pie cannot show a share below nothing.
-            QPieSlice *slice = series->append(point.Label, qMax(0.0, Yuan(point.Value)));
-            slice->setColor(PaletteColour(index++));
-            slice->setProperty("amount", Yuan(point.Value));
-        }
-        connect(series, &QPieSeries::hovered, this, [this](QPieSlice *slice, bool state) {
-            slice->setExploded(state);
-            if (state)
-                ShowValue(slice->label(), slice->property("amount").toDouble());
-            else
-                QToolTip::hideText();
-        });
-        chart->addSeries(series);
-        chart->legend()->setAlignment(Qt::AlignRight);
-        chart->legend()->show();
-        return;
-    }
+        categories.append(oneMonth ? point.Label.mid(8) : oneYear ? point.Label.mid(5) : point.Label);
+    const QString dropped = oneMonth ? *months.begin() : oneYear ? *years.begin() : QString();
 
     auto *xAxis = new QBarCategoryAxis;
     xAxis->append(categories);
-    xAxis->setTitleText(FXTitle);
-    if (categories.size() > 12)
-        xAxis->setLabelsAngle(-60);
+    xAxis->setTitleText(dropped.isEmpty() ? FXTitle
+                                          : FXTitle + QStringLiteral(" (") + dropped + QLatin1Char(')'));
+    // Upright labels while they fit side by side, otherwise turned to read upwards.
+    qsizetype longest = 0;
+    for (const QString &category : categories)
+        longest = std::max(longest, category.size());
+    if (categories.size() * std::max<qsizetype>(longest, 3) > 120)
+        xAxis->setLabelsAngle(-90);
     auto *yAxis = new QValueAxis;
     yAxis->setTitleText(FYTitle);
     yAxis->setLabelFormat(QStringLiteral("%.2f"));
@@ -135,6 +127,7 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
         high = std::max(high, Yuan(point.Value));
     }
     yAxis->setRange(low, high > low ? high * 1.1 : low + 1);
+    yAxis->applyNiceNumbers();
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
 
