@@ -85,6 +85,39 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
     if (points.isEmpty())
         return;
 
+    if (style == Pie) {
+        QList<StatPoint> slices = points;
+        if (slices.size() > MaximumSlices) {
+            std::stable_sort(slices.begin(), slices.end(),
+                             [](const StatPoint &a, const StatPoint &b) { return a.Value > b.Value; });
+            Money rest;
+            for (qsizetype i = MaximumSlices - 1; i < slices.size(); ++i)
+                rest = rest + slices[i].Value;
+            slices.resize(MaximumSlices - 1);
+            slices.append({FOthers, rest});
+        }
+        auto *series = new QPieSeries;
+        series->setName(SeriesTitle);
+        int index = 0;
+        for (const StatPoint &point : slices) {
+            // A pie cannot show a share below nothing.
+            QPieSlice *slice = series->append(point.Label, qMax(0.0, Yuan(point.Value)));
+            slice->setColor(PaletteColour(index++));
+            slice->setProperty("amount", Yuan(point.Value));
+        }
+        connect(series, &QPieSeries::hovered, this, [this](QPieSlice *slice, bool state) {
+            slice->setExploded(state);
+            if (state)
+                ShowValue(slice->label(), slice->property("amount").toDouble());
+            else
+                QToolTip::hideText();
+        });
+        chart->addSeries(series);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->show();
+        return;
+    }
+
     // Days of one month read best as the day alone, days of one year without the year;
     // what is left out goes into the axis title.
     static const QRegularExpression day(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
