@@ -69,6 +69,12 @@ CREATE TABLE tb_ReceiptMain (
 -- The history lists newest numbers first and filters by issue date; a number names one receipt.
 CREATE UNIQUE INDEX ix_ReceiptMain_ReceiptNO ON tb_ReceiptMain (ReceiptNO);
 CREATE INDEX ix_ReceiptMain_ReceiptDate ON tb_ReceiptMain (ReceiptDate);
+-- The statistics select by room, check-in and check-out day and payee; the room index
+-- carries the amounts, so the sums per room read the index alone.
+CREATE INDEX ix_ReceiptMain_RoomNo ON tb_ReceiptMain (RoomNo, Total, Deposit, Charge, Days);
+CREATE INDEX ix_ReceiptMain_CheckIn ON tb_ReceiptMain (CheckIn);
+CREATE INDEX ix_ReceiptMain_CheckOut ON tb_ReceiptMain (CheckOut);
+CREATE INDEX ix_ReceiptMain_Payee ON tb_ReceiptMain (Payee);
 
 CREATE TABLE tb_ReceiptDetail (
     ID        INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -70,4 +70,13 @@ inline const QString BuiltInCipherKey = QStringLiteral("ZhuLiPiaoFang");
 inline const Setting<QString> SqlServerCipherKey{SqlServerSection, QStringLiteral("CipherKey"),
                                                  BuiltInCipherKey};
 
+// The statistics windows share their conditions: a switch set in one holds in the other.
+inline const Setting<int> StatShowStyle{MainSection, QStringLiteral("StatShowStyle"), 0};
+inline const Setting<bool> StatReceiptDate{MainSection, QStringLiteral("StatReceiptDate"), true};
+inline const Setting<bool> StatReceiptNO{MainSection, QStringLiteral("StatReceiptNO"), true};
+inline const Setting<bool> StatRoomNo{MainSection, QStringLiteral("StatRoomNo"), true};
+inline const Setting<bool> StatCheckIn{MainSection, QStringLiteral("StatCheckIn"), true};
+inline const Setting<bool> StatCheckOut{MainSection, QStringLiteral("StatCheckOut"), true};
+inline const Setting<bool> StatPayee{MainSection, QStringLiteral("StatPayee"), true};
+
 } // namespace Settings

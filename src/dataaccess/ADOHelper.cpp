@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "dataaccess/JetSql.h"
+#include "dataaccess/ReadConnection.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,31 +32,6 @@ OpenedFile &Opened()
     return opened;
 }
 
-// LCase()/UCase() of the statements, with full Unicode case mapping so that the
-// lower-cased value a caller binds and the lower-cased column agree on every letter.
-void CaseFunction(sqlite3_context *context, int, sqlite3_value **arguments, bool lower)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(arguments[0]));
-    const int bytes = sqlite3_value_bytes16(arguments[0]);
-    const QString value = QString::fromUtf16(text, bytes / 2);
-    const QString mapped = lower ? value.toLower() : value.toUpper();
-    sqlite3_result_text16(context, mapped.utf16(), int(mapped.size() * 2), SQLITE_TRANSIENT);
-}
-
-void LowerFunction(sqlite3_context *context, int count, sqlite3_value **arguments)
-{
-    CaseFunction(context, count, arguments, true);
-}
-
-void UpperFunction(sqlite3_context *context, int count, sqlite3_value **arguments)
-{
-    CaseFunction(context, count, arguments, false);
-}
-
 sqlite3 *NativeHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -64,18 +40,12 @@ sqlite3 *NativeHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
+// LCase()/UCase() of the statements, with full Unicode case mapping so that the
+// lower-cased value a caller binds and the lower-cased column agree on every letter.
 bool RegisterFunctions(const QSqlDatabase &db)
 {
     sqlite3 *handle = NativeHandle(db);
-    if (handle == nullptr)
-        return false;
-    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(handle, "LCase", 1, flags, nullptr, LowerFunction, nullptr, nullptr,
-                                      nullptr)
-            == SQLITE_OK
-        && sqlite3_create_function_v2(handle, "UCase", 1, flags, nullptr, UpperFunction, nullptr, nullptr,
-                                      nullptr)
-               == SQLITE_OK;
+    return handle != nullptr && RegisterCaseFunctions(handle);
 }
 
 void DropConnection()
@@ -106,6 +76,9 @@ bool Open(const QString &path, const struct stat &status, int timeoutSeconds)
         DropConnection();
         return false;
     }
+    // A database made by an older version gets the indexes the lists search by; a file that
+    // cannot be written is still read, only more slowly.
+    AddMissingIndexes(NativeHandle(db));
     Opened() = {path, status.st_dev, status.st_ino, true};
     return true;
 }

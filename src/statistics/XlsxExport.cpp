@@ -9,6 +9,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ double DisplayWidth(const QString &text)
 } // namespace
 
 bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, const QString &sheetName,
-                       QString *error)
+                       QString *error, const QMap<int, int> &numberColumns)
 {
     auto fail = [error](const QString &message) {
         if (error)
@@ -42,7 +43,8 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
     // libxlsxwriter writes straight to the name it is given: write a neighbour first.
     QString temporaryPath;
     {
-        QTemporaryFile placeholder(target.absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX.xlsx")));
+        QTemporaryFile placeholder(
+            target.absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX.xlsx")));
         placeholder.setAutoRemove(false);
         if (!placeholder.open())
             return fail(CannotWrite(path, placeholder.errorString()));
@@ -58,12 +60,21 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
         return fail(CannotWrite(path, QStringLiteral("无法创建工作簿")));
     }
     const QByteArray sheet = sheetName.left(31).toUtf8();
-    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, sheet.isEmpty() ? nullptr : sheet.constData());
+    lxw_worksheet *worksheet
+        = workbook_add_worksheet(workbook, sheet.isEmpty() ? nullptr : sheet.constData());
     lxw_format *bold = workbook_add_format(workbook);
     format_set_bold(bold);
+    std::vector<lxw_format *> numberFormats;
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        lxw_format *format = workbook_add_format(workbook);
+        format_set_num_format(format,
+                              decimals == 0 ? "0" : ("0." + std::string(size_t(decimals), '0')).c_str());
+        numberFormats.push_back(format);
+    }
 
     const int columns = model->columnCount();
     const int rows = model->rowCount();
+    worksheet_freeze_panes(worksheet, 1, 0);
     std::vector<double> widths(size_t(qMax(columns, 0)), 4.0);
     for (int column = 0; column < columns; ++column) {
         const QString header = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -73,14 +84,24 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
-            if (!text.isEmpty())
-                worksheet_write_string(worksheet, lxw_row_t(row + 1), lxw_col_t(column), text.toUtf8().constData(), nullptr);
+            bool isNumber = false;
+            const double number = numberColumns.contains(column) ? text.toDouble(&isNumber) : 0.0;
+            if (isNumber) {
+                const int decimals = numberColumns.value(column);
+                worksheet_write_number(worksheet, lxw_row_t(row + 1), lxw_col_t(column), number,
+                                       decimals >= 0 && decimals <= 4 ? numberFormats[size_t(decimals)]
+                                                                      : nullptr);
+            } else if (!text.isEmpty()) {
+                worksheet_write_string(worksheet, lxw_row_t(row + 1), lxw_col_t(column),
+                                       text.toUtf8().constData(), nullptr);
+            }
             if (row < 2000)
                 widths[size_t(column)] = std::max(widths[size_t(column)], DisplayWidth(text));
         }
     }
     for (int column = 0; column < columns; ++column)
-        worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), std::min(widths[size_t(column)] + 2, 80.0), nullptr);
+        worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column),
+                             std::min(widths[size_t(column)] + 2, 80.0), nullptr);
 
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR) {

@@ -15,6 +15,8 @@
 #include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ui/ufrmReceiptNO.h"
+#include "statistics/ui/ufrmStatReceipt.h"
+#include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -41,6 +43,8 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"templates", [] { return std::unique_ptr<QWidget>(new TfrmTemplate); }},
         {"backup", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseBackup); }},
         {"restore", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseRestore); }},
+        {"receipt statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatReceipt); }},
+        {"sales statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatSale); }},
     };
 }
 

@@ -18,6 +18,8 @@
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "report/ui/ReportDesigner.h"
+#include "statistics/ui/ufrmStatReceipt.h"
+#include "statistics/ui/ufrmStatSale.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -268,12 +270,12 @@ void TfrmMain::mniPrintSettingClick()
 
 void TfrmMain::mniStatReceiptClick(QAction *)
 {
-    // TfrmStatReceipt: receipts summed over chosen conditions.
+    WindowRegistry<TfrmStatReceipt>::Show(this);
 }
 
 void TfrmMain::mniStatSaleClick(QAction *)
 {
-    // TfrmStatSale: rooms sold over chosen conditions.
+    WindowRegistry<TfrmStatSale>::Show(this);
 }
 
 void TfrmMain::mniSqlServerClick()

@@ -1,0 +1,276 @@
+// The statistics of a busy hotel over ten years: N receipts (default 1,000,000).
+//
+//   bench_statistics [receipts] [repetitions] [folder]   (defaults: 1000000, 5, a new one)
+//
+// A folder given as third argument keeps the database between runs: it is filled only
+// when it holds none yet.
+//
+// Goals, each printed beside its figure:
+// - sales statistics over all receipts: at most 1.5 x the sqlite3 tool running the same
+//   GROUP BY on the same file;
+// - receipt statistics listing 100,000 of them (one receipt-date range): at most 1.5 x the
+//   sqlite3 tool running the same SELECT;
+// - peak memory with every receipt listed in the receipt statistics grid: under 300 MB.
+// The two sides of each ratio run in turn (A B A B ...) on the same warm file; median and
+// minimum of each side are printed. The database is filled, and the peak memory measured,
+// by child processes, so neither figure carries the other's memory.
+#include "common/AppPaths.h"
+#include "common/ReceiptRecords.h"
+#include "dataaccess/ADOHelper.h"
+#include "dataaccess/DatabaseSchema.h"
+#include "dataaccess/JetSql.h"
+#include "dataaccess/ReadConnection.h"
+#include "statistics/StatTable.h"
+#include "statistics/StatisticsQuery.h"
+#include "statistics/ui/StatWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QDateTime FirstReceipt(QDate(2016, 1, 1), QTime(8, 0));
+const qint64 SecondsApart = 315; // a million receipts in ten years
+
+struct Times
+{
+    std::vector<double> A;
+    std::vector<double> B;
+};
+
+double Milliseconds(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Minimum(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+// A then B, repetitions times, after one warming run of each.
+Times Interleave(int repetitions, const std::function<void()> &a, const std::function<void()> &b)
+{
+    a();
+    b();
+    Times times;
+    for (int i = 0; i < repetitions; ++i) {
+        times.A.push_back(Milliseconds(a));
+        times.B.push_back(Milliseconds(b));
+    }
+    return times;
+}
+
+void Report(const char *name, const char *a, const char *b, const Times &times, double goal)
+{
+    std::printf("%s\n", name);
+    std::printf("  %-28s median %9.1f ms   min %9.1f ms\n", a, Median(times.A), Minimum(times.A));
+    std::printf("  %-28s median %9.1f ms   min %9.1f ms\n", b, Median(times.B), Minimum(times.B));
+    const double ratio = Median(times.A) / Median(times.B);
+    std::printf("  ratio of medians %.2f x (goal <= %.1f x): %s\n", ratio, goal,
+                ratio <= goal ? "met" : "NOT met");
+    std::fflush(stdout);
+}
+
+// The statement as the sqlite3 tool gets it: the bound values written in as literals.
+QString WithLiterals(const StatStatement &statement)
+{
+    QString sql = JetToSqlite(statement.Sql);
+    for (const QVariant &value : statement.Values) {
+        const qsizetype at = sql.indexOf(QLatin1Char('?'));
+        sql.replace(at, 1, QuotedStr(value.toString()));
+    }
+    return sql;
+}
+
+void RunSqlite3(const QString &tool, const QString &sql)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(tool, {DatabaseFilePath(), sql});
+    process.waitForFinished(-1);
+}
+
+bool FillDatabase(int receipts)
+{
+    QSqlDatabase db = DatabaseConnection();
+    if (!db.transaction())
+        return false;
+    QSqlQuery main(db);
+    main.prepare(
+        "insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, "
+        "Charge, CheckIn, CheckOut, Payee, Total, TotalBig, Remark) "
+        "values (?, ?, ?, 100, '壹佰零拾零元零角零分', ?, 2, ?, ?, ?, ?, ?, "
+        "'叁佰肆拾零元零角零分', '含早餐')");
+    const QStringList payees{QStringLiteral("前台收银员"), QStringLiteral("张三"), QStringLiteral("Alice")};
+    for (int i = 0; i < receipts; ++i) {
+        const QDateTime issued = FirstReceipt.addSecs(qint64(i) * SecondsApart);
+        const double price = 100 + (i % 7) * 20.5;
+        main.addBindValue(QStringLiteral("A%1").arg(i + 1, 7, 10, QLatin1Char('0')));
+        main.addBindValue(issued.toString(DateTimeFormat));
+        main.addBindValue(QStringLiteral("%1%2").arg(QChar('A' + i % 5)).arg(100 + i % 40));
+        main.addBindValue(price);
+        main.addBindValue(price * 2);
+        main.addBindValue(issued.toString(DateTimeFormat));
+        main.addBindValue(issued.addDays(2).toString(DateTimeFormat));
+        main.addBindValue(payees[i % payees.size()]);
+        main.addBindValue(price * 2 + 100);
+        if (!main.exec())
+            return false;
+    }
+    return db.commit();
+}
+
+int Fill(const QString &folder, int receipts)
+{
+    SetAppDir(folder);
+    QDir().mkpath(folder + QStringLiteral("/Data"));
+    QString error;
+    if (!CreateDatabaseFromSchema(QStringLiteral(PIAOFANG_SOURCE_DIR "/Data/schema.sql"), DatabaseFilePath(),
+                                  &error)
+        || !TestConnection(3) || !FillDatabase(receipts)) {
+        std::fprintf(stderr, "could not build the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    CloseDatabaseConnection();
+    return 0;
+}
+
+// Every receipt in the receipt statistics grid, as the window shows it.
+int Peak(const QString &folder)
+{
+    SetAppDir(folder);
+    ReadConnection connection;
+    QString error;
+    StatResult result;
+    if (!connection.Open(&error)
+        || RunReceiptStatistics(StatConditions(), connection, &result, &error) != StatOutcome::Done) {
+        std::fprintf(stderr, "could not run: %s\n", qPrintable(error));
+        return 1;
+    }
+    StatTableModel model(ReceiptStatHeaders());
+    const int rows = result.Rows.RowCount();
+    model.SetRows(std::move(result.Rows));
+    QTableView view;
+    SetupStatGrid(&view);
+    view.setModel(&model);
+    view.resize(868, 300);
+    view.show();
+    QApplication::processEvents();
+    view.scrollToBottom();
+    QApplication::processEvents();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d %.1f\n", rows, double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--fill") == 0)
+        return Fill(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+    if (argc == 3 && qstrcmp(argv[1], "--peak") == 0)
+        return Peak(QString::fromLocal8Bit(argv[2]));
+    const int receipts = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty()) {
+        std::fprintf(stderr, "the sqlite3 tool is needed\n");
+        return 1;
+    }
+
+    QTemporaryDir temporary;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path();
+    if (!QFileInfo::exists(folder + QStringLiteral("/Data/Data.db"))) {
+        std::printf("filling %d receipts...\n", receipts);
+        std::fflush(stdout);
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--fill"), folder, QString::number(receipts)})
+            != 0)
+            return 1;
+    }
+    SetAppDir(folder);
+
+    ReadConnection connection;
+    QString error;
+    if (!connection.Open(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    // Sales statistics over every receipt.
+    const StatConditions all;
+    int rooms = 0;
+    const Times sales = Interleave(
+        repetitions,
+        [&] {
+            StatResult result;
+            RunSalesStatistics(all, connection, &result, &error);
+            StatTableModel model(SalesStatHeaders());
+            rooms = result.Rows.RowCount();
+            model.SetRows(std::move(result.Rows));
+        },
+        [&] { RunSqlite3(tool, WithLiterals(SalesStatStatement(all))); });
+    std::printf("sales statistics: %d receipts, %d rooms\n", receipts, rooms);
+    Report("sales_statistics_vs_sqlite3", "sales statistics", "sqlite3 same GROUP BY", sales, 1.5);
+
+    // Receipt statistics of one receipt-date range holding 100,000 receipts.
+    StatConditions range;
+    range.ByReceiptDate = true;
+    range.Begin = FirstReceipt.date().addDays(1);
+    const qint64 perDay = 86400 / SecondsApart;
+    range.End = range.Begin.addDays(qMax<qint64>(0, qMin<qint64>(receipts, 100000) / perDay - 1));
+    int listed = 0;
+    const Times list = Interleave(
+        repetitions,
+        [&] {
+            StatResult result;
+            RunReceiptStatistics(range, connection, &result, &error);
+            StatTableModel model(ReceiptStatHeaders());
+            listed = result.Rows.RowCount();
+            model.SetRows(std::move(result.Rows));
+        },
+        [&] { RunSqlite3(tool, WithLiterals(ReceiptStatStatement(range))); });
+    std::printf("receipt statistics: %d receipts listed\n", listed);
+    Report("receipt_statistics_vs_sqlite3", "receipt statistics", "sqlite3 same SELECT", list, 1.5);
+    connection.Close();
+
+    QProcess peak;
+    peak.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), folder});
+    peak.waitForFinished(-1);
+    const QList<QByteArray> figures = peak.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() == 2) {
+        const double megabytes = figures[1].toDouble();
+        std::printf("peak_memory_receipt_statistics %s receipts listed: %.1f MB (goal < 300 MB): %s\n",
+                    figures[0].constData(), megabytes, megabytes < 300 ? "met" : "NOT met");
+    } else {
+        std::printf("peak memory: the child failed\n");
+    }
+    return 0;
+}

@@ -1,0 +1,339 @@
+#include "GridExport.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Text as XML or HTML character data and attribute values.
+void AppendEscaped(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            // Control characters other than tab and line breaks are not allowed in XML.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                break;
+            out += c;
+        }
+    }
+}
+
+QString Cell(const QAbstractItemModel *model, int row, int column)
+{
+    return model->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QString Header(const QAbstractItemModel *model, int column)
+{
+    return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+bool IsRightAligned(const QAbstractItemModel *model, int column)
+{
+    if (model->rowCount() == 0)
+        return false;
+    const QVariant alignment = model->index(0, column).data(Qt::TextAlignmentRole);
+    return alignment.isValid() && (alignment.value<Qt::Alignment>() & Qt::AlignRight);
+}
+
+// A file in the target's folder for the text being written, so the rename at the end
+// stays on one file system.
+QString NeighbourPath(const QString &path, const QString &suffix, QString *reason)
+{
+    QTemporaryFile placeholder(
+        QFileInfo(path).absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX") + suffix));
+    placeholder.setAutoRemove(false);
+    if (!placeholder.open()) {
+        *reason = placeholder.errorString();
+        return {};
+    }
+    return placeholder.fileName();
+}
+
+bool ReplaceWith(const QString &temporaryPath, const QString &path, QString *reason)
+{
+    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporaryPath);
+        return false;
+    }
+    return true;
+}
+
+const char ContentTypes[]
+    = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+      R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+      R"(</Types>)";
+
+const char PackageRelationships[]
+    = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+      R"(</Relationships>)";
+
+const char DocumentRelationships[]
+    = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+      R"(</Relationships>)";
+
+// Song for the Chinese characters, Tahoma for the rest, 10.5 points.
+const char Styles[]
+    = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:docDefaults><w:rPrDefault><w:rPr>)"
+      R"(<w:rFonts w:ascii="Tahoma" w:hAnsi="Tahoma" w:eastAsia="宋体" w:cs="Tahoma"/>)"
+      R"(<w:sz w:val="21"/><w:szCs w:val="21"/><w:lang w:val="en-US" w:eastAsia="zh-CN"/>)"
+      R"(</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+      R"(</w:styles>)";
+
+bool AddMember(zip_t *archive, const char *name, const QByteArray &content)
+{
+    // libzip copies nothing until zip_close: the text must live until then, hence static data
+    // or a buffer it frees itself.
+    void *copy = std::malloc(std::size_t(qMax<qsizetype>(content.size(), 1)));
+    if (copy == nullptr)
+        return false;
+    std::memcpy(copy, content.constData(), std::size_t(content.size()));
+    zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(content.size()), 1);
+    if (source == nullptr) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+void AppendDocxCell(QByteArray &out, const QString &text, int width, bool bold, bool right)
+{
+    out += "<w:tc><w:tcPr><w:tcW w:w=\"" + QByteArray::number(width)
+           + "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"";
+    out += right ? "right" : "center";
+    out += "\"/></w:pPr><w:r>";
+    if (bold)
+        out += "<w:rPr><w:b/></w:rPr>";
+    out += "<w:t xml:space=\"preserve\">";
+    AppendEscaped(out, text);
+    out += "</w:t></w:r></w:p></w:tc>";
+}
+} // namespace
+
+QString CannotWriteFile(const QString &path, const QString &reason)
+{
+    return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = CannotWriteFile(path, reason);
+        return false;
+    };
+    if (!QFileInfo(path).absoluteDir().exists())
+        return fail(QStringLiteral("文件夹不存在"));
+
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    // More than six columns do not fit across an upright A4 page.
+    const bool landscape = columns > 6;
+    const int pageWidth = landscape ? 16838 : 11906;
+    const int pageHeight = landscape ? 11906 : 16838;
+    const int margin = 720;
+    const int usable = pageWidth - 2 * margin;
+    const int cellWidth = columns > 0 ? usable / columns : usable;
+
+    // The body goes to a file first: a list of a million receipts is too big to hold twice.
+    QString reason;
+    const QString bodyPath = NeighbourPath(path, QStringLiteral(".xml"), &reason);
+    if (bodyPath.isEmpty())
+        return fail(reason);
+    struct Remove
+    {
+        QString Path;
+        ~Remove() { QFile::remove(Path); }
+    } removeBody{bodyPath};
+    {
+        QFile body(bodyPath);
+        if (!body.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(body.errorString());
+        QByteArray out;
+        out.reserve(1 << 20);
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+               "<w:document "
+               "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+        out += "<w:tbl><w:tblPr><w:tblW w:w=\"" + QByteArray::number(cellWidth * columns)
+               + "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblBorders>";
+        for (const char *side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            out += QByteArray("<w:") + side
+                   + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"808080\"/>";
+        out += "</w:tblBorders></w:tblPr><w:tblGrid>";
+        for (int column = 0; column < columns; ++column)
+            out += "<w:gridCol w:w=\"" + QByteArray::number(cellWidth) + "\"/>";
+        out += "</w:tblGrid><w:tr><w:trPr><w:tblHeader/></w:trPr>";
+        for (int column = 0; column < columns; ++column)
+            AppendDocxCell(out, Header(model, column), cellWidth, true, false);
+        out += "</w:tr>";
+        QList<bool> right;
+        for (int column = 0; column < columns; ++column)
+            right.append(IsRightAligned(model, column));
+        for (int row = 0; row < rows; ++row) {
+            out += "<w:tr>";
+            for (int column = 0; column < columns; ++column)
+                AppendDocxCell(out, Cell(model, row, column), cellWidth, false, right[column]);
+            out += "</w:tr>";
+            if (out.size() > (1 << 20)) {
+                if (body.write(out) != out.size())
+                    return fail(body.errorString());
+                out.clear();
+            }
+        }
+        out += "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"" + QByteArray::number(pageWidth) + "\" w:h=\""
+               + QByteArray::number(pageHeight) + "\"" + (landscape ? " w:orient=\"landscape\"" : "")
+               + "/><w:pgMar w:top=\"" + QByteArray::number(margin) + "\" w:right=\""
+               + QByteArray::number(margin) + "\" w:bottom=\"" + QByteArray::number(margin) + "\" w:left=\""
+               + QByteArray::number(margin)
+               + "\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+        if (body.write(out) != out.size() || !body.flush())
+            return fail(body.errorString());
+    }
+
+    const QString packagePath = NeighbourPath(path, QStringLiteral(".docx"), &reason);
+    if (packagePath.isEmpty())
+        return fail(reason);
+    int zipError = 0;
+    zip_t *archive = zip_open(QFile::encodeName(packagePath).constData(), ZIP_TRUNCATE, &zipError);
+    if (archive == nullptr) {
+        QFile::remove(packagePath);
+        zip_error_t description;
+        zip_error_init_with_code(&description, zipError);
+        const QString message = QString::fromUtf8(zip_error_strerror(&description));
+        zip_error_fini(&description);
+        return fail(message);
+    }
+    const QByteArray nativeBody = QFile::encodeName(bodyPath);
+    zip_source_t *body = zip_source_file(archive, nativeBody.constData(), 0, -1);
+    bool added = AddMember(archive, "[Content_Types].xml", QByteArray(ContentTypes))
+                 && AddMember(archive, "_rels/.rels", QByteArray(PackageRelationships))
+                 && AddMember(archive, "word/_rels/document.xml.rels", QByteArray(DocumentRelationships))
+                 && AddMember(archive, "word/styles.xml", QByteArray(Styles)) && body != nullptr;
+    if (added && zip_file_add(archive, "word/document.xml", body, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(body);
+        added = false;
+    } else if (!added && body != nullptr) {
+        zip_source_free(body);
+    }
+    if (!added) {
+        const QString message = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        QFile::remove(packagePath);
+        return fail(message);
+    }
+    if (zip_close(archive) != 0) {
+        const QString message = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        QFile::remove(packagePath);
+        return fail(message);
+    }
+    if (!ReplaceWith(packagePath, path, &reason))
+        return fail(reason);
+    return true;
+}
+
+bool ExportModelToHtml(const QAbstractItemModel *model, const QString &path, const QString &title,
+                       QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = CannotWriteFile(path, reason);
+        return false;
+    };
+    if (!QFileInfo(path).absoluteDir().exists())
+        return fail(QStringLiteral("文件夹不存在"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("已有同名文件夹"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    QByteArray out;
+    out.reserve(1 << 20);
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    AppendEscaped(out, title);
+    out += "</title>\n<style>\n"
+           "body { font-family: Tahoma, \"Microsoft YaHei\", \"Noto Sans CJK SC\", sans-serif; font-size: "
+           "13px; }\n"
+           "table { border-collapse: collapse; }\n"
+           "th, td { border: 1px solid #999; padding: 3px 8px; text-align: center; white-space: nowrap; }\n"
+           "th { background: #e8f0f0; }\n"
+           "td.num { text-align: right; }\n"
+           "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>";
+    for (int column = 0; column < columns; ++column) {
+        out += "<th>";
+        AppendEscaped(out, Header(model, column));
+        out += "</th>";
+    }
+    out += "</tr>\n</thead>\n<tbody>\n";
+    QList<bool> right;
+    for (int column = 0; column < columns; ++column)
+        right.append(IsRightAligned(model, column));
+    for (int row = 0; row < rows; ++row) {
+        out += "<tr>";
+        for (int column = 0; column < columns; ++column) {
+            out += right[column] ? "<td class=\"num\">" : "<td>";
+            AppendEscaped(out, Cell(model, row, column));
+            out += "</td>";
+        }
+        out += "</tr>\n";
+        if (out.size() > (1 << 20)) {
+            if (file.write(out) != out.size())
+                return fail(file.errorString());
+            out.clear();
+        }
+    }
+    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    if (file.write(out) != out.size())
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

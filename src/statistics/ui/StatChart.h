@@ -1,0 +1,44 @@
+#pragma once
+
+#include "statistics/StatisticsQuery.h"
+
+#include <QChartView>
+
+// The chart a statistics window shows in place of its grid: one series "TotalMoney" drawn
+// as bars (a colour per bar), a pie, a line, an area or points; the value under the mouse
+// is shown beside it; a right click saves the picture as PNG.
+class StatChartView : public QChartView
+{
+    Q_OBJECT
+
+public:
+    enum Style { Bars = 1, Pie = 2, Line = 3, Area = 4, Points = 5 };
+
+    explicit StatChartView(QWidget *parent = nullptr);
+
+    // Axis titles in the current language; noData is the title of an empty chart.
+    void SetTexts(const QString &xTitle, const QString &yTitle, const QString &noData, const QString &others,
+                  const QString &savePicture);
+    void ShowPoints(int style, const QList<StatPoint> &points);
+
+    // A pie keeps the largest slices and puts the rest together as one slice.
+    static constexpr int MaximumSlices = 12;
+    // Bars of their own colour up to this many; beyond, one colour reads better.
+    static constexpr int MaximumColouredBars = 60;
+
+    int ShownStyle() const { return FStyle; }
+    QString SaveAsPng(const QString &path) const; // empty on success, else the reason
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void ShowValue(const QString &label, double value);
+
+    QString FXTitle;
+    QString FYTitle;
+    QString FNoData;
+    QString FOthers;
+    QString FSavePicture;
+    int FStyle = 0;
+};

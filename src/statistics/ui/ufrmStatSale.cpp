@@ -1,0 +1,42 @@
+#include "ufrmStatSale.h"
+
+#include "localisation/ui/FormTranslator.h"
+#include "statistics/StatTable.h"
+
+#include <QGroupBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmStatSale::TfrmStatSale(QWidget *parent)
+    : TfrmStatBase(QStringLiteral("销量统计"), "frmStatSale", "grpCondition", parent)
+{
+    grpCondition = Conditions;
+    sg1 = new QTableView(gbResult);
+    sg1->setObjectName(QStringLiteral("sg1"));
+    auto *resultLayout = new QVBoxLayout(gbResult);
+    resultLayout->setContentsMargins(6, 10, 6, 6);
+
+    auto *model = new StatTableModel(SalesStatHeaders(), this);
+    model->SetColumnAlignment(0, Qt::AlignHCenter);
+    model->SetColumnAlignment(1, Qt::AlignHCenter);
+    for (int column = 2; column <= 4; ++column)
+        model->SetColumnAlignment(column, Qt::AlignRight);
+    SetupResult(gbResult, sg1, model, {{2, 2}, {3, 2}, {4, 2}}, QStringLiteral("房号"));
+    InitSalesStatGrid();
+    TranslateForm(this);
+    FResultCaption = gbResult->title();
+}
+
+void TfrmStatSale::InitSalesStatGrid()
+{
+    sg1->setColumnWidth(0, 50);
+    for (int column = 1; column <= 4; ++column)
+        sg1->setColumnWidth(column, 200);
+}
+
+StatRunner::Job TfrmStatSale::MakeJob(const StatConditions &conditions) const
+{
+    return [conditions](ReadConnection &connection, StatResult *result, QString *error) {
+        return RunSalesStatistics(conditions, connection, result, error);
+    };
+}

@@ -1,0 +1,253 @@
+// Every export read back: the workbook's and the document's XML through libzip, the page
+// through its table tags. Each must hold exactly the grid, header row included.
+#include "core/StringGridModel.h"
+#include "statistics/GridExport.h"
+#include "statistics/XlsxExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <unistd.h>
+
+namespace {
+using Table = QList<QStringList>;
+
+QByteArray ReadMember(const QString &path, const char *member)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return {};
+    QByteArray content;
+    zip_stat_t stat;
+    if (zip_stat(archive, member, 0, &stat) == 0) {
+        if (zip_file_t *file = zip_fopen(archive, member, 0)) {
+            content.resize(qsizetype(stat.size));
+            content.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, content.data(), stat.size))));
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return content;
+}
+
+// Rows of <row>/<tr> elements, cells of <c>/<tc>, texts of <t> (and <v> for numbers).
+Table ReadXmlTable(const QByteArray &xml, const QString &rowTag, const QString &cellTag,
+                   QStringList *numbers = nullptr)
+{
+    Table table;
+    QXmlStreamReader reader(xml);
+    QString cell;
+    bool inCell = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == rowTag)
+                table.append(QStringList());
+            else if (reader.name() == cellTag) {
+                inCell = true;
+                cell.clear();
+            } else if (inCell && (reader.name() == u"t" || reader.name() == u"v")) {
+                const bool number = reader.name() == u"v";
+                const QString text = reader.readElementText();
+                cell += text;
+                if (number && numbers)
+                    numbers->append(text);
+            }
+        } else if (reader.isEndElement() && reader.name() == cellTag) {
+            inCell = false;
+            if (!table.isEmpty())
+                table.last().append(cell);
+        }
+    }
+    return table;
+}
+
+QString Unescape(QString text)
+{
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'");
+    return text.replace("&amp;", "&");
+}
+
+Table ReadHtmlTable(const QByteArray &html)
+{
+    Table table;
+    static const QRegularExpression row("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell("<t[hd][^>]*>(.*?)</t[hd]>",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QString text = QString::fromUtf8(html);
+    for (auto rows = row.globalMatch(text); rows.hasNext();) {
+        QStringList cells;
+        const QString content = rows.next().captured(1);
+        for (auto cells_ = cell.globalMatch(content); cells_.hasNext();)
+            cells.append(Unescape(cells_.next().captured(1)));
+        table.append(cells);
+    }
+    return table;
+}
+
+const QStringList Headers{"序号", "房号", "总额"};
+
+Table Grid(bool withRows)
+{
+    Table table{Headers};
+    if (withRows) {
+        table.append({"1", "A<1>&\"2\"", "1234.50"});
+        table.append({"2", "O'Brien 套房", "0.00"});
+        table.append({"3", "  ", "-7.25"});
+    }
+    return table;
+}
+
+enum Format { Xlsx, Docx, Html };
+
+bool Export(Format format, const QAbstractItemModel *model, const QString &path, QString *error)
+{
+    switch (format) {
+    case Xlsx:
+        return ExportModelToXlsx(model, path, "销量统计", error, {{2, 2}});
+    case Docx:
+        return ExportModelToDocx(model, path, error);
+    case Html:
+        return ExportModelToHtml(model, path, "销量统计", error);
+    }
+    return false;
+}
+
+Table ReadBack(Format format, const QString &path, QStringList *numbers)
+{
+    switch (format) {
+    case Xlsx:
+        return ReadXmlTable(ReadMember(path, "xl/worksheets/sheet1.xml"), "row", "c", numbers);
+    case Docx:
+        return ReadXmlTable(ReadMember(path, "word/document.xml"), "tr", "tc");
+    case Html: {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? ReadHtmlTable(file.readAll()) : Table();
+    }
+    }
+    return {};
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Format)
+
+class TestGridExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void holdsExactlyTheGrid_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::addColumn<bool>("withRows");
+        for (const auto &[name, format] : {std::pair{"xlsx", Xlsx}, {"docx", Docx}, {"html", Html}}) {
+            QTest::addRow("%s with rows", name) << format << true;
+            QTest::addRow("%s header only", name) << format << false;
+        }
+    }
+
+    void holdsExactlyTheGrid()
+    {
+        QFETCH(Format, format);
+        QFETCH(bool, withRows);
+        const Table grid = Grid(withRows);
+        StringGridModel model(Headers);
+        model.SetColumnAlignment(2, Qt::AlignRight);
+        model.SetRows(grid.mid(1));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("销量统计(统计时间2026年12月13日).out");
+        QString error;
+        QVERIFY2(Export(format, &model, path, &error), qPrintable(error));
+        // Nothing left beside it.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        QStringList numbers;
+        Table back = ReadBack(format, path, &numbers);
+        if (format == Xlsx) {
+            // Amounts are numbers there; the sheet shows them with two decimals.
+            for (int r = 1; r < back.size(); ++r)
+                back[r][2] = QString::number(back[r][2].toDouble(), 'f', 2);
+            QCOMPARE(numbers.size(), grid.size() - 1);
+        }
+        QCOMPARE(back, grid);
+    }
+
+    void pageAndDocumentDetails()
+    {
+        StringGridModel model(QStringList{"a", "b", "c", "d", "e", "f", "g"});
+        model.SetRows({{"1", "2", "3", "4", "5", "6", "7"}});
+        QTemporaryDir folder;
+        QString error;
+        const QString docx = folder.filePath("wide.docx");
+        QVERIFY(ExportModelToDocx(&model, docx, &error));
+        const QByteArray document = ReadMember(docx, "word/document.xml");
+        QVERIFY(document.contains("<w:tblHeader/>"));
+        QVERIFY(document.contains("w:orient=\"landscape\""));
+        QVERIFY(ReadMember(docx, "word/styles.xml").contains("w:eastAsia=\"宋体\""));
+        QVERIFY(ReadMember(docx, "[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
+
+        const QString html = folder.filePath("page.html");
+        QVERIFY(ExportModelToHtml(&model, html, "<title>", &error));
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray page = file.readAll();
+        QVERIFY(page.contains("<meta charset=\"utf-8\">"));
+        QVERIFY(page.contains("<title>&lt;title&gt;</title>"));
+
+        const QString xlsx = folder.filePath("sheet.xlsx");
+        QVERIFY(ExportModelToXlsx(&model, xlsx, "sheet", &error));
+        QVERIFY(ReadMember(xlsx, "xl/worksheets/sheet1.xml").contains("<pane ySplit=\"1\""));
+    }
+
+    void unwritableTarget_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::newRow("xlsx") << Xlsx;
+        QTest::newRow("docx") << Docx;
+        QTest::newRow("html") << Html;
+    }
+
+    void unwritableTarget()
+    {
+        QFETCH(Format, format);
+        StringGridModel model(Headers);
+        model.SetRows(Grid(true).mid(1));
+        QString error;
+        QVERIFY(!Export(format, &model, "/nonexistent-folder/list.out", &error));
+        QVERIFY2(error.startsWith("无法写入文件“/nonexistent-folder/list.out”："), qPrintable(error));
+
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("taken.out")); // a folder where the file should go
+        error.clear();
+        QVERIFY(!Export(format, &model, folder.filePath("taken.out"), &error));
+        QVERIFY(error.contains("taken.out"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        // An older file of that name stays whole when the new one cannot be written.
+        const QString readOnlyFolder = folder.filePath("locked");
+        QVERIFY(QDir(folder.path()).mkdir("locked"));
+        QFile old(readOnlyFolder + "/list.out");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older");
+        old.close();
+        QFile::setPermissions(readOnlyFolder, QFile::ReadOwner | QFile::ExeOwner);
+        const bool written = Export(format, &model, readOnlyFolder + "/list.out", &error);
+        QFile::setPermissions(readOnlyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() != 0) {
+            QVERIFY(!written);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("older"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGridExport)
+#include "tst_gridexport.moc"
