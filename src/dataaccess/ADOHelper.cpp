@@ -1,6 +1,7 @@
 #include "ADOHelper.h"
 
 #include "common/AppPaths.h"
+#include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
 
 #include <QFileInfo>
@@ -166,8 +167,15 @@ QString ErrorMessage(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+QString &LastReason()
+{
+    static QString reason;
+    return reason;
+}
+
 void Report(const QString &functionName, const QSqlError &error)
 {
+    RememberFailure(error);
     ShowErrorReport(functionName, ErrorClassName(error), ErrorMessage(error));
 }
 
@@ -228,6 +236,48 @@ bool TestConnection(int timeoutSeconds)
 QSqlDatabase DatabaseConnection()
 {
     return QSqlDatabase::database(ConnectionName, false);
+}
+
+void RememberFailure(const QSqlError &error)
+{
+    // The driver gives SQLite's extended result code; its low byte is the primary one.
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    QString reason;
+    if (isNumber) {
+        switch (code) {
+        case SQLITE_FULL:
+            reason = QStringLiteral("磁盘已满");
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            reason = QStringLiteral("数据库文件是只读的，或没有写入权限");
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            reason = QStringLiteral("数据库正被另一台电脑或程序占用");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            reason = QStringLiteral("数据库文件已损坏");
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            reason = QStringLiteral("读写数据库文件时出错");
+            break;
+        case SQLITE_CONSTRAINT:
+            reason = QStringLiteral("数据不符合数据库的要求");
+            break;
+        default:
+            break;
+        }
+    }
+    LastReason() = reason;
+}
+
+QString LastFailureReason()
+{
+    return LastReason();
 }
 
 bool BeginWriteTransaction()
@@ -404,7 +454,9 @@ QString WellFormedText(const QString &text)
         if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
             result.append(c);
             result.append(text.at(++i));
-        } else if (c.isSurrogate()) {
+        } else if (c.isSurrogate() || c.unicode() >= 0xFFFE) {
+            // SQLite reads U+FFFE and U+FFFF in a statement as U+FFFD; a bound value would
+            // keep them, so both ways store the same text only when they are replaced here.
             result.append(QChar(QChar::ReplacementCharacter));
         } else {
             result.append(c);

@@ -2,6 +2,7 @@
 
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/FailureReason.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptNumber.h"
 
@@ -53,6 +54,13 @@ bool IsVerifiedAdministrator(const TCurrentUser &claimed)
 }
 
 const QString StoreFailedText = QStringLiteral("收据没有保存，请检查后重试。");
+
+// The message with the reason the database gave, when it gave one the operator can act on.
+QString WithReason(const QString &message)
+{
+    const QString reason = LastFailureReason();
+    return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
+}
 
 } // namespace
 
@@ -173,6 +181,7 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
         return result;
     }
     receipt = StorableReceipt(receipt);
+    RememberFailure(QSqlError());
     const QList<GuestRow> stored = GuestsToStore(guests);
     const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
     QString nextRunning = NextRunningNumber(settings.BeginNum);
@@ -190,7 +199,7 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
         return InsertReceiptMain(receipt) && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
-        result.Message = StoreFailedText;
+        result.Message = WithReason(StoreFailedText);
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;
@@ -233,12 +242,13 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
         return result;
     }
     const QList<GuestRow> stored = GuestsToStore(guests);
+    RememberFailure(QSqlError());
     result.Stored = RunInTransaction([&] {
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
             && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
-        result.Message = QStringLiteral("修改没有保存，原收据保持不变。");
+        result.Message = WithReason(QStringLiteral("修改没有保存，原收据保持不变。"));
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;

@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("quote after surrogate") << high + "'||'x" << fffd + "'||'x";
         QTest::newRow("comment") << "x /*"
                                  << "x /*";
+        QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFFFE) + "a" << fffd + fffd + "a";
     }
 
     void hostileTextsStayValues()

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdio>
@@ -298,6 +300,52 @@ private Q_SLOTS:
         QVERIFY(AddReceipt(Gathered("0000999"), {}).Stored);
     }
 
+    // A failed add says why, in words the operator can act on.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "full" << "磁盘已满";
+        QTest::newRow("read-only") << "readonly" << "数据库文件是只读的，或没有写入权限";
+        QTest::newRow("another desk writing") << "locked" << "数据库正被另一台电脑或程序占用";
+    }
+
+    void failuresSayWhy()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QVERIFY(TestConnection(3));
+        QSqlQuery pragma(DatabaseConnection());
+        QSqlDatabase other;
+        if (cause == "full") {
+            QVERIFY(pragma.exec("pragma page_count") && pragma.next());
+            QVERIFY(pragma.exec(QString("pragma max_page_count = %1").arg(pragma.value(0).toInt())));
+        } else if (cause == "readonly") {
+            QVERIFY(pragma.exec("pragma query_only = 1"));
+        } else {
+            other = QSqlDatabase::addDatabase("QSQLITE", "other desk");
+            other.setDatabaseName(FApp->DatabasePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("begin immediate"));
+        }
+        GuestRow guest = Guest(1, "张三");
+        guest.Guest.Address = QString(20000, 'x');
+        const StoreResult added = AddReceipt(Gathered("0000001"), {guest});
+        QVERIFY(!added.Stored);
+        QCOMPARE(added.Message, "收据没有保存，请检查后重试。（原因：" + reason + "）");
+        QVERIFY(!(*FMessages)->Texts().isEmpty()); // the technical text, in the error report
+        if (other.isOpen()) {
+            QSqlQuery(other).exec("rollback");
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("other desk");
+        }
+        pragma.exec("pragma query_only = 0");
+        pragma = QSqlQuery();
+        CloseDatabaseConnection();
+        QCOMPARE(ListedNumbers(), QStringList());
+    }
+
     void aFailedAddLeavesNothingBehind()
     {
         RefuseInserts("tb_ReceiptDetail", "NEW.Name = '炸弹'");
@@ -317,7 +365,7 @@ private Q_SLOTS:
         changed.Remark = "坏";
         const StoreResult result = ChangeReceipt(Administrator, "0000001", changed, {Guest(1, "李四")});
         QVERIFY(!result.Stored);
-        QCOMPARE(result.Message, QString("修改没有保存，原收据保持不变。"));
+        QCOMPARE(result.Message, QString("修改没有保存，原收据保持不变。（原因：数据不符合数据库的要求）"));
         QCOMPARE(LoadReceiptGuests("0000001")->first().Name, QString("张三"));
         QVERIFY(Exists("tb_ReceiptMain", "Remark", "含早餐", true));
     }
