@@ -1,7 +1,8 @@
 // The receipt history of a hotel after ten years: N receipts, six guests on one in ten.
 // Measures, as medians of several runs, loading the whole list (query, model, column
 // sizing) against the sqlite3 tool reading the same rows, adding one receipt with six
-// guests and reloading, and the peak memory with the list loaded.
+// guests and reloading, adding one receipt alone (number check included, no reload), and
+// the peak memory with the list loaded.
 //
 //   bench_history [receipts] [repetitions]     (defaults: 100000 and 5)
 //
@@ -179,6 +180,42 @@ int main(int argc, char **argv)
         loadList();
     });
     Print("add_receipt_and_reload", addAndReload, "ms");
+
+    // One add alone, as the operator waits for it: the number check, the receipt with six
+    // guests in one write transaction and the running number written; no list reload.
+    std::vector<double> addTimes;
+    for (int i = 0; i < std::max(repetitions, 20); ++i) {
+        ReceiptEditorValues values{QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')),
+                                   QStringLiteral("A101"),
+                                   QStringLiteral("120"),
+                                   QStringLiteral("100"),
+                                   QStringLiteral("2"),
+                                   QStringLiteral("2026-12-13"),
+                                   QStringLiteral("14:00:00"),
+                                   QStringLiteral("2026-12-15"),
+                                   QStringLiteral("12:00:00"),
+                                   QStringLiteral("前台收银员"),
+                                   QStringLiteral("340.00"),
+                                   QStringLiteral("叁佰肆拾零元零角零分"),
+                                   QStringLiteral("含早餐")};
+        QList<GuestRow> guests;
+        for (int row = 1; row <= 6; ++row)
+            guests.append({row, TGuest{{},
+                                       QStringLiteral("客人%1").arg(row),
+                                       QStringLiteral("13800138000"),
+                                       QStringLiteral("110101199001011234"),
+                                       QStringLiteral("北京"),
+                                       QStringLiteral("京A12345"),
+                                       QStringLiteral("是")}});
+        const TReceiptMain receipt = *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+        QElapsedTimer timer;
+        timer.start();
+        AddReceipt(receipt, guests);
+        addTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(addTimes.begin(), addTimes.end());
+    Print("add_one_receipt_median", addTimes[addTimes.size() / 2], "ms (goal < 5 at 1000000 receipts)");
+    Print("add_one_receipt_minimum", addTimes.front(), "ms");
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -2,11 +2,15 @@
 #include "app/ui/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
+#include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
+#include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "maintenance/DataFolderLock.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QThread>
 
 int main(int argc, char *argv[])
 {
@@ -19,15 +23,35 @@ int main(int argc, char *argv[])
     // restore it is running finishes before the desk opens the database.
     const auto dataFolderLock
         = DataFolderLock::Acquire(AppPath(QStringLiteral("Data")), DataFolderLock::Mode::Shared, true);
+    // Temporaries of settings writes that were killed halfway.
+    RemoveStrayIniTemporaries(ConfigFile);
+    // The whole database file is checked once, beside the login: a large file takes a while,
+    // and from the moment it is found damaged nothing more is written into it.
+    QThread *check = QThread::create([] { CheckDatabase(); });
+    QObject::connect(check, &QThread::finished, &app, [check] {
+        if (DatabaseIsDamaged())
+            ShowErrorBox(DamagedDatabaseText);
+        check->deleteLater();
+    });
+    check->start();
+    const QPointer<QThread> running(check);
+    const auto waitForCheck = [&running] {
+        if (running)
+            running->wait();
+    };
 
     // The login window is translated as it is created, so the language must be known first.
     LoadCurrentLanguageName();
 
-    if (!ShowLoginDialog(new TfrmLogin))
+    if (!ShowLoginDialog(new TfrmLogin)) {
+        waitForCheck();
         return 0;
+    }
 
     // The main window comes back normal or maximised, as the operator left it.
     std::unique_ptr<QMainWindow> mainWindow = CreateMainWindow();
     mainWindow->show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    waitForCheck();
+    return exitCode;
 }

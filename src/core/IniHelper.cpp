@@ -2,9 +2,13 @@
 
 #include "common/AppPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <SimpleIni.h>
 
@@ -14,25 +18,80 @@ namespace {
 
 enum class LoadResult { Loaded, Missing, Failed };
 
-LoadResult LoadIni(CSimpleIniA &ini, const QString &path)
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE };
+
+// How the file was written, so a write keeps it that way.
+struct LoadedFile
+{
+    LoadResult Result = LoadResult::Missing;
+    TextEncoding Encoding = TextEncoding::Utf8;
+};
+
+// The file's text as UTF-8 for the parser, and whether it is text to its end. A NUL
+// character or half a UTF-16 character is left out of what is read, so every key around
+// it still reads; but such a file is never rewritten, since a write could keep only what
+// was read and lose the rest.
+struct FileText
+{
+    QByteArray Text;
+    bool Whole = true;
+};
+
+FileText TextOf(const QByteArray &data, TextEncoding &encoding)
+{
+    FileText text;
+    const bool littleEndian = data.startsWith("\xFF\xFE");
+    const bool bigEndian = data.startsWith("\xFE\xFF");
+    if (!littleEndian && !bigEndian) {
+        encoding = TextEncoding::Utf8;
+        text.Text = data;
+        text.Whole = !data.contains('\0');
+        text.Text.replace('\0', QByteArray());
+        return text;
+    }
+    encoding = littleEndian ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+    QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+    QString decoded = decoder.decode(data.mid(2, (data.size() - 2) / 2 * 2));
+    text.Whole = data.size() % 2 == 0 && !decoder.hasError() && !decoded.contains(QChar(u'\0'));
+    decoded.remove(QChar(u'\0'));
+    text.Text = decoded.toUtf8();
+    return text;
+}
+
+LoadedFile LoadIni(CSimpleIniA &ini, const QString &path, bool forWrite = false)
 {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
     ini.SetSpaces(false);
+    LoadedFile loaded;
     QFileInfo info(path);
     if (!info.exists())
-        return LoadResult::Missing;
+        return loaded;
+    loaded.Result = LoadResult::Failed;
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return LoadResult::Failed;
+        return loaded;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return LoadResult::Failed;
-    // The parser stops at the first NUL byte, so a damaged file is read as far as it is text.
-    const qsizetype textLength = data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0');
-    if (textLength == 0)
-        return LoadResult::Loaded;
-    return ini.LoadData(data.constData(), size_t(textLength)) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+        return loaded;
+    const FileText text = TextOf(data, loaded.Encoding);
+    if (forWrite && !text.Whole)
+        return loaded;
+    if (!text.Text.isEmpty() && ini.LoadData(text.Text.constData(), size_t(text.Text.size())) < 0)
+        return loaded;
+    loaded.Result = LoadResult::Loaded;
+    return loaded;
+}
+
+QByteArray Encoded(const std::string &text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return QByteArray(text.data(), qsizetype(text.size()));
+    QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 std::string Utf8(const QString &text)
@@ -58,7 +117,7 @@ bool CanWrite(const QString &section, const QString &key, const QString &value)
 std::optional<QString> ReadValue(const QString &section, const QString &key, const QString &file, bool &ok)
 {
     CSimpleIniA ini;
-    const LoadResult loaded = LoadIni(ini, ResolveIniPath(file));
+    const LoadResult loaded = LoadIni(ini, ResolveIniPath(file)).Result;
     ok = loaded != LoadResult::Failed;
     if (loaded != LoadResult::Loaded)
         return std::nullopt;
@@ -69,6 +128,23 @@ std::optional<QString> ReadValue(const QString &section, const QString &key, con
 }
 
 } // namespace
+
+int RemoveStrayIniTemporaries(const QString &file)
+{
+    // A write goes to "<name>.XXXXXX" first and is renamed over the file when complete; one
+    // killed halfway leaves that temporary behind.
+    const QFileInfo info(ResolveIniPath(file));
+    QDir folder = info.absoluteDir();
+    static const QRegularExpression temporary(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QStringList names
+        = folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (temporary.match(name.mid(info.fileName().size())).hasMatch() && folder.remove(name))
+            ++removed;
+    }
+    return removed;
+}
 
 std::optional<int> IniParseInteger(const QString &text)
 {
@@ -123,17 +199,19 @@ bool IniWriteString(const QString &section, const QString &key, const QString &v
         return false;
     const QString path = ResolveIniPath(file);
     CSimpleIniA ini;
-    if (LoadIni(ini, path) == LoadResult::Failed)
+    const LoadedFile loaded = LoadIni(ini, path, true);
+    if (loaded.Result == LoadResult::Failed)
         return false;
     if (ini.SetValue(Utf8(section).c_str(), Utf8(key).c_str(), value.toStdString().c_str()) < 0)
         return false;
-    std::string text;
-    if (ini.Save(text) < 0)
+    std::string saved;
+    if (ini.Save(saved) < 0)
         return false;
+    const QByteArray text = Encoded(saved, loaded.Encoding);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+    if (out.write(text) != text.size()) {
         out.cancelWriting();
         return false;
     }
@@ -153,7 +231,7 @@ bool IniWriteBool(const QString &section, const QString &key, bool value, const 
 std::optional<QList<QPair<QString, QString>>> IniReadSection(const QString &section, const QString &file)
 {
     CSimpleIniA ini;
-    const LoadResult loaded = LoadIni(ini, ResolveIniPath(file));
+    const LoadResult loaded = LoadIni(ini, ResolveIniPath(file)).Result;
     if (loaded == LoadResult::Failed)
         return std::nullopt;
     QList<QPair<QString, QString>> pairs;

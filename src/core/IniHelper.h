@@ -24,6 +24,11 @@ QString IniReadString(const QString &section, const QString &key, const QString 
 int IniReadInteger(const QString &section, const QString &key, int defaultValue, const QString &file);
 bool IniReadBool(const QString &section, const QString &key, bool defaultValue, const QString &file);
 
+// A file may be UTF-8 (with or without its signature) or UTF-16 with a byte-order mark, and
+// a write keeps its encoding. In a file that cannot be read as text to its end (a NUL
+// character, half a UTF-16 character) the keys read as well as they can, but a write
+// leaves it untouched and returns false: no key is ever lost by a write.
+//
 // Writes replace the file atomically, so a crash never leaves half a file behind. A key
 // that cannot be written back and read again (empty, holding "=" or a line break) and a
 // value holding a line break are refused with false.
@@ -34,6 +39,9 @@ bool IniWriteBool(const QString &section, const QString &key, bool value, const 
 // All key=value pairs of one section in file order; std::nullopt when the file exists but
 // cannot be read. A missing file or section gives an empty list.
 std::optional<QList<QPair<QString, QString>>> IniReadSection(const QString &section, const QString &file);
+
+// Removes the temporaries that writes killed halfway left beside the file; how many.
+int RemoveStrayIniTemporaries(const QString &file);
 
 // A number as the integer readers take it: decimal, blanks around allowed.
 std::optional<int> IniParseInteger(const QString &text);

@@ -1,6 +1,7 @@
 #include "ADOHelper.h"
 
 #include "common/AppPaths.h"
+#include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
 #include "dataaccess/ReadConnection.h"
 
@@ -11,6 +12,8 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <mutex>
 #include <sys/stat.h>
 
 namespace {
@@ -30,6 +33,34 @@ OpenedFile &Opened()
 {
     static OpenedFile opened;
     return opened;
+}
+
+// The file CheckDatabase found damaged; written from the checking thread.
+// The change time tells a file restored under the same inode number from the damaged one.
+struct DamagedFile
+{
+    std::mutex Lock;
+    bool Known = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    struct timespec Changed
+    {
+    };
+};
+
+DamagedFile &Damaged()
+{
+    static DamagedFile damaged;
+    return damaged;
+}
+
+bool IsDamaged(const struct stat &status)
+{
+    DamagedFile &damaged = Damaged();
+    std::lock_guard guard(damaged.Lock);
+    return damaged.Known && damaged.Device == status.st_dev && damaged.Inode == status.st_ino
+           && damaged.Changed.tv_sec == status.st_ctim.tv_sec
+           && damaged.Changed.tv_nsec == status.st_ctim.tv_nsec;
 }
 
 sqlite3 *NativeHandle(const QSqlDatabase &db)
@@ -109,8 +140,15 @@ QString ErrorMessage(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+QString &LastReason()
+{
+    static QString reason;
+    return reason;
+}
+
 void Report(const QString &functionName, const QSqlError &error)
 {
+    RememberFailure(error);
     ShowErrorReport(functionName, ErrorClassName(error), ErrorMessage(error));
 }
 
@@ -125,13 +163,17 @@ bool IsPlainName(const QString &name)
 
 bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    const QString statement = JetToSqlite(sql);
+    const QString statement = WellFormedText(JetToSqlite(sql));
     if (values.isEmpty())
         return query.exec(statement);
     if (!query.prepare(statement))
         return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    for (const QVariant &value : values) {
+        if (value.typeId() == QMetaType::QString)
+            query.addBindValue(WellFormedText(value.toString()));
+        else
+            query.addBindValue(value);
+    }
     return query.exec();
 }
 
@@ -167,6 +209,121 @@ bool TestConnection(int timeoutSeconds)
 QSqlDatabase DatabaseConnection()
 {
     return QSqlDatabase::database(ConnectionName, false);
+}
+
+void RememberFailure(const QSqlError &error)
+{
+    // The driver gives SQLite's extended result code; its low byte is the primary one.
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
+    QString reason;
+    if (isNumber) {
+        switch (code) {
+        case SQLITE_FULL:
+            reason = QStringLiteral("磁盘已满");
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            reason = QStringLiteral("数据库文件是只读的，或没有写入权限");
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            reason = QStringLiteral("数据库正被另一台电脑或程序占用");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            reason = QStringLiteral("数据库文件已损坏");
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            reason = QStringLiteral("读写数据库文件时出错");
+            break;
+        case SQLITE_CONSTRAINT:
+            reason = QStringLiteral("数据不符合数据库的要求");
+            break;
+        default:
+            break;
+        }
+    }
+    LastReason() = reason;
+}
+
+QString LastFailureReason()
+{
+    return LastReason();
+}
+
+bool BeginWriteTransaction()
+{
+    if (DatabaseIsDamaged())
+        return false;
+    QSqlQuery query(DatabaseConnection());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        Report(QStringLiteral("ExecSql"), query.lastError());
+        return false;
+    }
+    return true;
+}
+
+DatabaseHealth CheckDatabase(QString *details)
+{
+    const QString path = DatabaseFilePath();
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::stat(nativePath.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return DatabaseHealth::Unreachable;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(nativePath.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (details)
+            *details = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return DatabaseHealth::Unreachable;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    QStringList findings;
+    sqlite3_stmt *statement = nullptr;
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            findings.append(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    }
+    const bool finished = code == SQLITE_DONE;
+    const int failure = sqlite3_errcode(db);
+    if (!finished)
+        findings.append(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (details)
+        *details = findings.join(QLatin1Char('\n'));
+    // A file that is busy or cannot be read says nothing about its pages.
+    if (!finished && failure != SQLITE_CORRUPT && failure != SQLITE_NOTADB)
+        return DatabaseHealth::Unreachable;
+    DamagedFile &damaged = Damaged();
+    std::lock_guard guard(damaged.Lock);
+    if (finished && findings == QStringList{QStringLiteral("ok")}) {
+        // Repaired in place, or restored over the same file.
+        damaged.Known = false;
+        return DatabaseHealth::Sound;
+    }
+    damaged.Known = true;
+    damaged.Device = status.st_dev;
+    damaged.Inode = status.st_ino;
+    damaged.Changed = status.st_ctim;
+    return DatabaseHealth::Damaged;
+}
+
+bool DatabaseIsDamaged()
+{
+    const QByteArray nativePath = QFile::encodeName(DatabaseFilePath());
+    struct stat status
+    {
+    };
+    if (::stat(nativePath.constData(), &status) != 0)
+        return false;
+    return IsDamaged(status);
 }
 
 void CloseDatabaseConnection()
@@ -213,7 +370,7 @@ std::optional<int> ExecCommand(const QString &sql)
 
 std::optional<int> ExecCommand(const QString &sql, const QVariantList &values)
 {
-    if (!TestConnection(3))
+    if (!TestConnection(3) || DatabaseIsDamaged())
         return std::nullopt;
     QSqlQuery query(DatabaseConnection());
     if (!Run(query, sql, values)) {
@@ -258,10 +415,32 @@ bool Exists(const QString &table, const QString &column, const QString &value, b
     return query.next();
 }
 
+QString WellFormedText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
+            result.append(c);
+            result.append(text.at(++i));
+        } else if (c.isSurrogate() || c.unicode() >= 0xFFFE) {
+            // SQLite reads U+FFFE and U+FFFF in a statement as U+FFFD; a bound value would
+            // keep them, so both ways store the same text only when they are replaced here.
+            result.append(QChar(QChar::ReplacementCharacter));
+        } else {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
 QString QuotedStr(const QString &text)
 {
-    QString quoted = text;
-    quoted.remove(QChar(u'\0'));
+    QString quoted = WellFormedText(text);
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }

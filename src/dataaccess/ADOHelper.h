@@ -48,8 +48,15 @@ bool ExecDelete(const QString &sql);
 // lower-cased value.
 bool Exists(const QString &table, const QString &column, const QString &value, bool ignoreCase);
 
-// An SQL text literal: single quotes around the text, every inner quote doubled. The only
-// way a text from outside may be pasted into a statement.
+// The text as it can be stored: every unpaired surrogate becomes U+FFFD and NUL characters
+// are dropped. SQLite reads a lone high surrogate together with the character after it, so
+// such a text must never reach a statement; every statement, bound value and quoted text
+// passes through here, and callers report back what they stored in this form.
+QString WellFormedText(const QString &text);
+
+// An SQL text literal of WellFormedText(text): single quotes around it, every inner quote
+// doubled. The only way a text from outside may be pasted into a statement; binding it is
+// better.
 QString QuotedStr(const QString &text);
 
 // Joins statement fragments, each followed by CR LF, as every statement of the program
@@ -57,12 +64,31 @@ QString QuotedStr(const QString &text);
 QString SqlLines(std::initializer_list<QString> fragments);
 QString SqlLines(const QStringList &fragments);
 
+// What a check of the whole file found.
+enum class DatabaseHealth { Sound, Damaged, Unreachable };
+
+// Runs SQLite's quick_check over the database file on a connection of its own, so it may
+// run on any thread. A damaged file is remembered (by its identity on disk): from then on
+// no statement writes into it until another file takes its place, such as a restored one.
+// details, when given, receives what SQLite reported.
+DatabaseHealth CheckDatabase(QString *details = nullptr);
+// Whether the file open now is one that CheckDatabase found damaged.
+bool DatabaseIsDamaged();
+
+inline const QString DamagedDatabaseText = QStringLiteral(
+    "数据库文件 Data.db 已损坏，为了不让损坏扩大，程序不再向其中写入。请用“还原数据”从备份恢复数据库。");
+
 // The open connection (after a successful TestConnection); for transactions and bulk reads.
 QSqlDatabase DatabaseConnection();
 // Lets go of the file, for a restore or a test that removes its folder.
 void CloseDatabaseConnection();
 
-// Runs fn inside one transaction; rolls back when it returns false. False when the
+// Starts a transaction that holds the write lock from its first statement on, so that a
+// second desk writing to the same file waits for it (up to the busy timeout) instead of
+// failing halfway, after it has read.
+bool BeginWriteTransaction();
+
+// Runs fn inside one write transaction; rolls back when it returns false. False when the
 // database is unreachable or the commit fails.
 template<typename Function>
 bool RunInTransaction(Function fn)
@@ -70,7 +96,7 @@ bool RunInTransaction(Function fn)
     if (!TestConnection(3))
         return false;
     QSqlDatabase db = DatabaseConnection();
-    if (!db.transaction())
+    if (!BeginWriteTransaction())
         return false;
     if (!fn()) {
         db.rollback();

@@ -23,9 +23,10 @@ std::optional<TUser> LoginCheck(const QString &userNameText, const QString &pass
     // Only the name goes into the statement; the password is checked here against each
     // account's hash, since a salted hash cannot be looked up by value.
     QSqlQuery query;
-    if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_User "),
-                                   QStringLiteral(" where UserName=") + QuotedStr(userNameText),
-                                   QStringLiteral(" and Status =") + QuotedStr(ValidStatus)})))
+    if (!GetQuery(query,
+                  SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_User "),
+                            QStringLiteral(" where UserName = ?"), QStringLiteral(" and Status = ?")}),
+                  {userNameText, ValidStatus}))
         return std::nullopt;
 
     const QString password = passwordText.trimmed();

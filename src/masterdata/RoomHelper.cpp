@@ -35,23 +35,20 @@ std::optional<QList<TRoom>> LoadRoomRecords()
 
 bool InsertRoomRecord(const TRoom &room)
 {
-    return ExecInsert(
-        SqlLines({QStringLiteral(" insert into tb_Room( "), QStringLiteral(" RoomNo,  "),
-                  QStringLiteral(" Price,  "), QStringLiteral(" Deposit  "), QStringLiteral(" )values( "),
-                  QuotedStr(room.RoomNo.trimmed()) + QStringLiteral(", "),
-                  QuotedStr(room.Price.trimmed()) + QStringLiteral(", "),
-                  QuotedStr(room.Deposit.trimmed()) + QStringLiteral(")")}));
+    return ExecSql(
+        SqlLines({QStringLiteral(" insert into tb_Room( "), QStringLiteral(" RoomNo, Price, Deposit "),
+                  QStringLiteral(" )values( ?, ?, ? )")}),
+        {room.RoomNo.trimmed(), room.Price.trimmed(), room.Deposit.trimmed()});
 }
 
 bool UpdateRoomRecord(const TRoom &room)
 {
     if (!IsRecordId(room.id))
         return false;
-    return ExecUpdate(SqlLines({QStringLiteral(" update tb_Room set "),
-                                QStringLiteral(" RoomNo   =") + QuotedStr(room.RoomNo.trimmed()),
-                                QStringLiteral(",Price   =") + QuotedStr(room.Price.trimmed()),
-                                QStringLiteral(",Deposit  =") + QuotedStr(room.Deposit.trimmed()),
-                                QStringLiteral(" where ID =") + room.id}));
+    return ExecSql(
+        SqlLines({QStringLiteral(" update tb_Room set "),
+                  QStringLiteral(" RoomNo = ?, Price = ?, Deposit = ?"), QStringLiteral(" where ID = ?")}),
+        {room.RoomNo.trimmed(), room.Price.trimmed(), room.Deposit.trimmed(), room.id.toLongLong()});
 }
 
 bool DeleteRoomRecord(const QString &id)

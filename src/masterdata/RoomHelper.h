@@ -15,7 +15,7 @@
 // shows must then stay as it was.
 std::optional<QList<TRoom>> LoadRoomRecords();
 
-// RoomNo, Price and Deposit are written as quoted texts, trimmed of blanks. The price
+// RoomNo, Price and Deposit are bound as texts, trimmed of blanks. The price
 // and deposit columns take a text only when it is a number, so a pasted "12元" fails
 // (after the database's error report) instead of being stored as nonsense. Each is true
 // when a row was added, changed or deleted; an id that is not digits or names no row

@@ -1,8 +1,9 @@
 #include "UserHelper.h"
 
-#include "dataaccess/ADOHelper.h"
-#include "masterdata/PasswordHelper.h"
 #include "common/RecordId.h"
+#include "dataaccess/ADOHelper.h"
+#include "masterdata/LoginHelper.h"
+#include "masterdata/PasswordHelper.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -51,6 +52,12 @@ TUser TrimmedUser(const UserInput &input)
     user.Power = input.Power.trimmed();
     user.Status = input.Status.trimmed();
     return user;
+}
+
+bool IsKnownRoleAndStatus(const TUser &user)
+{
+    return (user.Power == AdministratorRole || user.Power == OrdinaryUserRole)
+           && (user.Status == ValidStatus || user.Status == InvalidStatus);
 }
 
 } // namespace
@@ -168,13 +175,16 @@ std::optional<TUser> FindUserRecord(const QString &id)
     return ReadUser(query, columns, true);
 }
 
-UserOutcome AddUser(const UserInput &input, const TCurrentUser &operatorUser)
+UserOutcome AddUser(const UserInput &input, const TCurrentUser &claimedOperator)
 {
     if (const UserOutcome checked = ValidateUserInput(input); checked != UserOutcome::Ok)
         return checked;
-    if (!operatorUser.IsAdministrator())
+    const std::optional<TCurrentUser> operatorUser = VerifiedOperator(claimedOperator);
+    if (!operatorUser || !operatorUser->IsAdministrator())
         return UserOutcome::NotAllowed;
     const TUser user = TrimmedUser(input);
+    if (!IsKnownRoleAndStatus(user))
+        return UserOutcome::NotAllowed;
     if (UserNameExists(user.UserName))
         return UserOutcome::UserNameExists;
     if (RealNameExists(user.RealName))
@@ -183,53 +193,60 @@ UserOutcome AddUser(const UserInput &input, const TCurrentUser &operatorUser)
     if (!hash)
         return UserOutcome::Failed;
     const bool inserted
-        = ExecInsert(SqlLines({QStringLiteral(" insert into tb_User(UserName,RealName,PWD,Power,Status) "),
-                               QStringLiteral(" values(") + QuotedStr(user.UserName) + QStringLiteral(",")
-                                   + QuotedStr(user.RealName) + QStringLiteral(","),
-                               QuotedStr(*hash) + QStringLiteral(",") + QuotedStr(user.Power)
-                                   + QStringLiteral(",") + QuotedStr(user.Status) + QStringLiteral(")")}));
+        = ExecSql(SqlLines({QStringLiteral(" insert into tb_User(UserName,RealName,PWD,Power,Status) "),
+                            QStringLiteral(" values(?,?,?,?,?)")}),
+                  {user.UserName, user.RealName, *hash, user.Power, user.Status});
     return inserted ? UserOutcome::Ok : UserOutcome::Failed;
 }
 
-UserOutcome ModifyUser(const QString &id, const UserInput &input, const TCurrentUser &operatorUser)
+UserOutcome ModifyUser(const QString &id, const UserInput &input, const TCurrentUser &claimedOperator)
 {
     if (const UserOutcome checked = ValidateUserInput(input); checked != UserOutcome::Ok)
         return checked;
     const std::optional<TUser> stored = FindUserRecord(id);
     if (!stored)
         return UserOutcome::Failed;
-    const UserRights rights = RightsOnAccount(operatorUser.Power, operatorUser.UserName, stored->UserName);
+    const std::optional<TCurrentUser> operatorUser = VerifiedOperator(claimedOperator);
+    if (!operatorUser)
+        return UserOutcome::NotAllowed;
+    const UserRights rights = RightsOnAccount(operatorUser->Power, operatorUser->UserName, stored->UserName);
     const TUser user = TrimmedUser(input);
+    if (rights.RoleAndStatus && !IsKnownRoleAndStatus(user))
+        return UserOutcome::NotAllowed;
     if (!rights.Modify || user.UserName != stored->UserName.trimmed())
         return UserOutcome::NotAllowed;
     if (!rights.RoleAndStatus && (user.Power != stored->Power || user.Status != stored->Status))
         return UserOutcome::NotAllowed;
 
-    QStringList fragments{QStringLiteral(" update tb_User set "),
-                          QStringLiteral(" UserName =") + QuotedStr(user.UserName),
-                          QStringLiteral(" ,RealName =") + QuotedStr(user.RealName)};
+    QStringList fragments{QStringLiteral(" update tb_User set "), QStringLiteral(" UserName = ?"),
+                          QStringLiteral(" ,RealName = ?")};
+    QVariantList values{user.UserName, user.RealName};
     const QString password = input.Password.trimmed();
     if (!password.isEmpty()) {
         const std::optional<QString> hash = HashPassword(password);
         if (!hash)
             return UserOutcome::Failed;
-        fragments.append(QStringLiteral(" ,PWD =") + QuotedStr(*hash));
+        fragments.append(QStringLiteral(" ,PWD = ?"));
+        values.append(*hash);
     }
-    fragments.append(QStringLiteral(" ,Power =") + QuotedStr(user.Power));
-    fragments.append(QStringLiteral(" ,Status =") + QuotedStr(user.Status));
-    fragments.append(QStringLiteral(" where ID =") + stored->id);
-    return ExecUpdate(SqlLines(fragments)) ? UserOutcome::Ok : UserOutcome::Failed;
+    fragments.append(QStringLiteral(" ,Power = ?"));
+    fragments.append(QStringLiteral(" ,Status = ?"));
+    fragments.append(QStringLiteral(" where ID = ?"));
+    values << user.Power << user.Status << stored->id.toLongLong();
+    return ExecSql(SqlLines(fragments), values) ? UserOutcome::Ok : UserOutcome::Failed;
 }
 
-UserOutcome DeleteUser(const QString &id, const TCurrentUser &operatorUser)
+UserOutcome DeleteUser(const QString &id, const TCurrentUser &claimedOperator)
 {
     const std::optional<TUser> stored = FindUserRecord(id);
     if (!stored)
         return UserOutcome::Failed;
-    if (!RightsOnAccount(operatorUser.Power, operatorUser.UserName, stored->UserName).Delete)
+    const std::optional<TCurrentUser> operatorUser = VerifiedOperator(claimedOperator);
+    if (!operatorUser
+        || !RightsOnAccount(operatorUser->Power, operatorUser->UserName, stored->UserName).Delete)
         return UserOutcome::NotAllowed;
-    return ExecDelete(SqlLines(
-               {QStringLiteral(" delete from tb_User "), QStringLiteral(" where ID =") + stored->id}))
+    return ExecSql(SqlLines({QStringLiteral(" delete from tb_User "), QStringLiteral(" where ID = ?")}),
+                   {stored->id.toLongLong()})
                ? UserOutcome::Ok
                : UserOutcome::Failed;
 }

@@ -78,15 +78,19 @@ std::optional<QList<TUser>> LoadUserRecords();
 // One account by ID, PWD included; std::nullopt when there is none or it cannot be read.
 std::optional<TUser> FindUserRecord(const QString &id);
 
-// Adds an account: the input checks, then only an administrator may add, then the user
+// In the three changes below, operatorUser must be the account logged in at this desk; its
+// role is the one stored now (see VerifiedOperator), not the one handed in.
+
+// Adds an account: the input checks, then only an administrator may add, role and status
+// must be ones the program knows (管理员 or 普通用户, 有效 or 失效), then the user
 // name and the real name must both be new. An empty password gives an account without a
 // password; any other is stored as its hash.
 UserOutcome AddUser(const UserInput &input, const TCurrentUser &operatorUser);
 
 // Changes the account with this id, as RightsOnAccount allows the operator: the user
 // name never changes, and where role and status may not be changed they must stay what
-// is stored. An empty new password keeps the stored one, so fixing a real name does not
-// lock the account's owner out. The real name may be one another account has.
+// is stored; where they may, they must be ones the program knows. An empty new password keeps the stored one,
+// so fixing a real name does not lock the account's owner out. The real name may be one another account has.
 UserOutcome ModifyUser(const QString &id, const UserInput &input, const TCurrentUser &operatorUser);
 
 // Deletes the account with this id when RightsOnAccount allows it. An administrator may

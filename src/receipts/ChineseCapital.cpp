@@ -28,9 +28,14 @@ QString MoneyToCapital(Money amount)
 
 QString CapitalPlaceChar(const QString &text, int index)
 {
-    const qsizetype length = text.size();
-    if (index >= 1 && index <= length)
-        return text.mid(length - index, 1);
+    // Counted in characters, not UTF-16 units: a character outside the basic plane is
+    // one place, never half of one.
+    const QList<uint> characters = text.toUcs4();
+    const qsizetype length = characters.size();
+    if (index >= 1 && index <= length) {
+        const char32_t character = characters.at(length - index);
+        return QString::fromUcs4(&character, 1);
+    }
     if (index == length + 1)
         return QStringLiteral("￥");
     return QString();

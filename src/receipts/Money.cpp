@@ -100,3 +100,24 @@ Money Money::operator*(Money factor) const
     const __int128 product = __int128(FUnits) * factor.FUnits; // in 1/10^8 yuan
     return Money(DivideRoundingAway(product, UnitsPerYuan));
 }
+
+bool Money::InRange(std::int64_t units)
+{
+    return units >= -MaximumYuan * UnitsPerYuan && units <= MaximumYuan * UnitsPerYuan;
+}
+
+std::optional<Money> Money::Charge(Money price, Money nights)
+{
+    // Both factors lie within 10^18 units, so the product fits 128 bits.
+    const __int128 product = __int128(price.FUnits) * nights.FUnits; // in 1/10^8 yuan
+    const __int128 limit = __int128(MaximumYuan) * UnitsPerYuan * UnitsPerYuan;
+    if (product > limit || product < -limit)
+        return std::nullopt;
+    return Money(DivideRoundingAway(product, UnitsPerYuan * 100) * 100);
+}
+
+std::optional<Money> Money::Sum(Money a, Money b)
+{
+    const std::int64_t units = a.FUnits + b.FUnits; // both within 10^18: no overflow
+    return InRange(units) ? std::optional<Money>(Money(units)) : std::nullopt;
+}

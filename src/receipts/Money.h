@@ -21,8 +21,10 @@ public:
     static Money FromYuan(std::int64_t yuan) { return Money(yuan * UnitsPerYuan); }
 
     // "12", "12.5", ".5", "-3.25", " 7 " (blanks around are ignored). Up to four decimals
-    // are kept exactly; more are rounded half away from zero. nullopt for anything else
-    // ("", "abc", "1.2.3", "1e5") and for amounts beyond MaximumYuan.
+    // are kept exactly; a typed amount with more is rounded half away from zero to four
+    // decimals as it is read (1.00005 reads as 1.0001), and that is the amount every
+    // figure is computed from. nullopt for anything else ("", "abc", "1.2.3", "1e5") and
+    // for amounts beyond MaximumYuan.
     static std::optional<Money> Parse(const QString &text);
 
     std::int64_t Units() const { return FUnits; }
@@ -41,6 +43,13 @@ public:
     // The product of an amount and a count that may have decimals (nights), exact to
     // 1/10000 yuan, rounded half away from zero below that.
     Money operator*(Money factor) const;
+    // The charge for a price and a count of nights: the exact product rounded once, half
+    // away from zero, to whole fen (1.0033 × 1.5 = 1.50495 gives 1.50). nullopt when the
+    // product lies beyond MaximumYuan.
+    static std::optional<Money> Charge(Money price, Money nights);
+    // The sum; nullopt beyond MaximumYuan.
+    static std::optional<Money> Sum(Money a, Money b);
+    static bool InRange(std::int64_t units);
     bool operator==(const Money &) const = default;
     auto operator<=>(const Money &) const = default;
 

@@ -25,10 +25,14 @@ ReceiptFigures CalculateReceiptFigures(const ReceiptFigureInput &input)
     const std::optional<Money> days = Money::Parse(input.Days);
     if (!deposit || !price || !days)
         return figures;
-    Money total = *price * *days;
-    if (input.AddDeposit)
-        total = total + *deposit;
-    total = total.RoundedToFen();
+    // A figure beyond what money can hold leaves the total as it was shown.
+    const std::optional<Money> charge = Money::Charge(*price, *days);
+    if (!charge)
+        return figures;
+    const std::optional<Money> sum = input.AddDeposit ? Money::Sum(*charge, deposit->RoundedToFen()) : charge;
+    if (!sum)
+        return figures;
+    const Money total = *sum;
     figures.Total = total;
     figures.TotalText = total.ToText();
     figures.TotalCapital = MoneyToCapital(total);
@@ -39,8 +43,10 @@ std::optional<TRoom> LookupRoom(const QString &roomText)
 {
     const QString pattern = QLatin1Char('%') + roomText.trimmed() + QLatin1Char('%');
     QSqlQuery query;
-    if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Room    "),
-                                   QStringLiteral(" where RoomNo like ") + QuotedStr(pattern)})))
+    if (!GetQuery(query,
+                  SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_Room    "),
+                            QStringLiteral(" where RoomNo like ?")}),
+                  {pattern}))
         return std::nullopt;
     if (!query.next())
         return std::nullopt;

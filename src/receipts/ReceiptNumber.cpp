@@ -4,6 +4,8 @@
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 // The stored switch is "-1" or "0"; any other whole number counts as its truth value and
@@ -70,11 +72,76 @@ QString NextRunningNumber(const QString &digits)
 bool AdvanceReceiptNumber()
 {
     const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-    WriteSetting(Settings::ReceiptNOBeginNum, NextRunningNumber(settings.BeginNum));
-    return true;
+    return WriteSetting(Settings::ReceiptNOBeginNum, NextRunningNumber(settings.BeginNum));
 }
 
 bool ReceiptNOExists(const QString &receiptNumber)
 {
-    return Exists(QStringLiteral("tb_ReceiptMain"), QStringLiteral("ReceiptNO"), receiptNumber, true);
+    const QString number = WellFormedText(receiptNumber);
+    QSqlQuery query;
+    if (!GetQuery(query, ReceiptNOExistsSql, {number, number.toLower(), number.toUpper()}))
+        return false;
+    return query.next();
+}
+
+namespace {
+
+// The column compares by SQLite's NOCASE: ASCII letters fold, nothing else does.
+QString FoldAscii(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return folded;
+}
+
+} // namespace
+
+std::optional<FreeReceiptNumber> FindFreeReceiptNumber(const ReceiptNumberSettings &settings,
+                                                       const QDate &today)
+{
+    ReceiptNumberSettings composed = settings;
+    const QString prefix = ComposeReceiptNumber({settings.PreCustom, settings.PreDate, QString()}, today);
+    const QString foldedPrefix = FoldAscii(prefix);
+    QString running = IsDigits(settings.BeginNum) ? settings.BeginNum : QStringLiteral("0000001");
+    // A run that fills every number of a width goes on one digit wider, in a new range.
+    for (int widths = 0; widths < 64; ++widths) {
+        const qsizetype width = running.size();
+        QSqlQuery query;
+        if (!GetQuery(query,
+                      SqlLines({QStringLiteral(" select ReceiptNO from tb_ReceiptMain "),
+                                QStringLiteral(" where ReceiptNO >= ? and ReceiptNO <= ? "),
+                                QStringLiteral(" order by ReceiptNO ")}),
+                      {prefix + running, prefix + QString(width, QLatin1Char('9'))}))
+            return std::nullopt;
+        bool grew = false;
+        while (query.next()) {
+            const QString stored = FoldAscii(query.value(0).toString());
+            if (stored.size() != prefix.size() + width || !stored.startsWith(foldedPrefix))
+                continue;
+            const QString digits = stored.mid(prefix.size());
+            if (!IsDigits(digits) || digits < running)
+                continue;
+            if (digits > running)
+                break;
+            running = NextRunningNumber(running);
+            if (running.size() != width) {
+                grew = true;
+                break;
+            }
+        }
+        if (grew)
+            continue;
+        composed.BeginNum = running;
+        const QString number = ComposeReceiptNumber(composed, today);
+        // Letters beyond ASCII in the prefix may be stored in another case.
+        if (ReceiptNOExists(number)) {
+            running = NextRunningNumber(running);
+            continue;
+        }
+        return FreeReceiptNumber{number, running};
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // A receipt number is the custom prefix, then (when switched on) the date "yyMMdd" of the
 // moment it is composed, then the running number, all kept in the configuration file.
 struct ReceiptNumberSettings
@@ -23,7 +25,26 @@ QString BuildReceiptNumber(const QDate &today = QDate::currentDate());
 // The running number plus one, keeping its width and growing when it must: "0000099"
 // gives "0000100", "999" gives "1000". Any number of digits; never overflows.
 QString NextRunningNumber(const QString &digits);
+// Writes the running number plus one; false when the configuration could not be written.
 bool AdvanceReceiptNumber();
 
-// Whether a stored receipt has this number, in any letter case.
+// Whether a stored receipt has this number, in any letter case. Answered from the index
+// of the numbers, so its cost does not grow with the number of receipts.
 bool ReceiptNOExists(const QString &receiptNumber);
+// The statement behind ReceiptNOExists, with its three values (the number as typed, lower-
+// and upper-cased), for a look at how the database runs it.
+inline const QString ReceiptNOExistsSql
+    = QStringLiteral(" select 1 from tb_ReceiptMain where ReceiptNO in (?, ?, ?) limit 1");
+
+struct FreeReceiptNumber
+{
+    QString ReceiptNO;     // the composed number
+    QString RunningNumber; // its running part
+};
+
+// The first composed number at or after the running number of settings that no stored
+// receipt has. The stored numbers from the running number on are read in one pass along
+// the index and the read stops at the first gap, however far the running number lags.
+// nullopt when the database could not be read.
+std::optional<FreeReceiptNumber> FindFreeReceiptNumber(const ReceiptNumberSettings &settings,
+                                                       const QDate &today);

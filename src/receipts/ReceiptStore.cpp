@@ -1,6 +1,8 @@
 #include "ReceiptStore.h"
 
+#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/FailureReason.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptNumber.h"
 
@@ -12,31 +14,53 @@ std::optional<Money> ReadNumber(const QString &field, const QString &text, QStri
 {
     const std::optional<Money> value = Money::Parse(text);
     if (!value && error.isEmpty())
-        error = QStringLiteral("%1“%2”不是有效的数字，收据没有保存。").arg(field, text);
+        error = QStringLiteral("%1“%2”不是有效的数字，收据没有保存。").arg(field, text.left(200));
     return value;
 }
 
-QString Q(const QString &text)
+// Every text of the receipt as it will be stored, so that what is reported back (the
+// number above all) is what a later search finds.
+TReceiptMain StorableReceipt(TReceiptMain receipt)
 {
-    return QuotedStr(text);
+    for (QString *text :
+         {&receipt.ReceiptNO, &receipt.ReceiptDate, &receipt.Room.RoomNo, &receipt.Room.DepositBig,
+          &receipt.CheckIn, &receipt.CheckOut, &receipt.Payee, &receipt.TotalBig, &receipt.Remark})
+        *text = WellFormedText(*text);
+    for (QString &place : receipt.TotalBigPlaces)
+        place = WellFormedText(place);
+    return receipt;
 }
 
-// The number an added receipt gets: the typed one when it is free, else the next
-// composed number that no stored receipt has.
-QString FreeReceiptNumber(const QString &typed)
+bool DeleteReceipt(const QString &receiptNumber)
 {
-    if (!ReceiptNOExists(typed))
-        return typed;
-    QString number = BuildReceiptNumber();
-    // A running number reset by hand may point at numbers already used; step past them.
-    for (int guard = 0; ReceiptNOExists(number) && guard < 100000; ++guard) {
-        AdvanceReceiptNumber();
-        number = BuildReceiptNumber();
-    }
-    return number;
+    const std::optional<int> main
+        = ExecCommand(QStringLiteral(" delete from tb_ReceiptMain where ReceiptNO=?"), {receiptNumber});
+    const std::optional<int> details
+        = ExecCommand(QStringLiteral(" delete from tb_ReceiptDetail where ReceiptNO=?"), {receiptNumber});
+    return main.value_or(0) > 0 && details.has_value();
+}
+
+bool DeleteAllReceipts()
+{
+    const std::optional<int> main = ExecCommand(QStringLiteral(" delete from tb_ReceiptMain"));
+    const std::optional<int> details = ExecCommand(QStringLiteral(" delete from tb_ReceiptDetail"));
+    return main.has_value() && details.has_value();
+}
+
+bool IsVerifiedAdministrator(const TCurrentUser &claimed)
+{
+    const std::optional<TCurrentUser> verified = VerifiedOperator(claimed);
+    return verified && verified->IsAdministrator();
 }
 
 const QString StoreFailedText = QStringLiteral("收据没有保存，请检查后重试。");
+
+// The message with the reason the database gave, when it gave one the operator can act on.
+QString WithReason(const QString &message)
+{
+    const QString reason = LastFailureReason();
+    return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
+}
 
 } // namespace
 
@@ -52,6 +76,12 @@ GatheredReceipt GatherReceipt(const ReceiptEditorValues &values, const QDateTime
         gathered.Error = error;
         return gathered;
     }
+    const std::optional<Money> charge = Money::Charge(*price, *days);
+    if (!charge) {
+        gathered.Error = QStringLiteral("房费（房价“%1” × 天数“%2”）超出了金额的范围，收据没有保存。")
+                             .arg(values.Price.left(200), values.Days.left(200));
+        return gathered;
+    }
     TReceiptMain receipt;
     receipt.ReceiptNO = values.ReceiptNO;
     receipt.ReceiptDate = now.toString(DateTimeFormat);
@@ -60,7 +90,7 @@ GatheredReceipt GatherReceipt(const ReceiptEditorValues &values, const QDateTime
     receipt.Room.Deposit = deposit->ToPlainText();
     receipt.Room.DepositBig = MoneyToCapital(*deposit);
     receipt.Days = days->ToPlainText();
-    receipt.Charge = (*price * *days).ToPlainText();
+    receipt.Charge = charge->ToPlainText();
     receipt.CheckIn = values.CheckInDate + QLatin1Char(' ') + values.CheckInTime;
     receipt.CheckOut = values.CheckOutDate + QLatin1Char(' ') + values.CheckOutTime;
     receipt.Payee = values.Payee;
@@ -94,92 +124,108 @@ QList<GuestRow> GuestsToStore(const QList<GuestRow> &rows)
 
 bool InsertReceiptMain(const TReceiptMain &receipt)
 {
-    // The amounts were read as numbers when the receipt was gathered, so they go in as
-    // they stand; every text is quoted.
-    for (const QString &amount : {receipt.Room.Deposit, receipt.Room.Price, receipt.Days, receipt.Charge, receipt.Total}) {
-        if (!Money::Parse(amount))
-            return false;
-    }
-    QStringList values{Q(receipt.ReceiptNO), Q(receipt.ReceiptDate), Q(receipt.Room.RoomNo), receipt.Room.Deposit,
-                       Q(receipt.Room.DepositBig), receipt.Room.Price, receipt.Days, receipt.Charge,
-                       Q(receipt.CheckIn), Q(receipt.CheckOut), Q(receipt.Payee), receipt.Total, Q(receipt.TotalBig)};
+    // The amounts were read as numbers when the receipt was gathered; every value is bound.
+    QVariantList values{receipt.ReceiptNO, receipt.ReceiptDate, receipt.Room.RoomNo};
+    const auto amount = [](const QString &text) -> std::optional<QVariant> {
+        const std::optional<Money> money = Money::Parse(text);
+        if (!money)
+            return std::nullopt;
+        return QVariant(double(money->Units()) / double(Money::UnitsPerYuan));
+    };
+    const std::optional<QVariant> deposit = amount(receipt.Room.Deposit);
+    const std::optional<QVariant> price = amount(receipt.Room.Price);
+    const std::optional<QVariant> days = amount(receipt.Days);
+    const std::optional<QVariant> charge = amount(receipt.Charge);
+    const std::optional<QVariant> total = amount(receipt.Total);
+    if (!deposit || !price || !days || !charge || !total)
+        return false;
+    values << *deposit << receipt.Room.DepositBig << *price << *days << *charge << receipt.CheckIn
+           << receipt.CheckOut << receipt.Payee << *total << receipt.TotalBig;
     for (int place = 9; place >= 1; --place)
-        values.append(Q(receipt.TotalBigPlaces[place - 1]));
-    values.append(Q(receipt.Remark));
-    return ExecInsert(SqlLines({QStringLiteral(" insert into tb_ReceiptMain ( "),
-                                QStringLiteral(" ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, "
-                                               "Charge, CheckIn, CheckOut, Payee, Total, TotalBig, "),
-                                QStringLiteral(" TotalBig9, TotalBig8, TotalBig7, TotalBig6, TotalBig5, TotalBig4, "
-                                               "TotalBig3, TotalBig2, TotalBig1, Remark "),
-                                QStringLiteral(" ) values (  ") + values.join(QLatin1Char(',')), QStringLiteral(")")}));
+        values.append(receipt.TotalBigPlaces[place - 1]);
+    values.append(receipt.Remark);
+    return ExecSql(
+        SqlLines({QStringLiteral(" insert into tb_ReceiptMain ( "),
+                  QStringLiteral(" ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, "
+                                 "Charge, CheckIn, CheckOut, Payee, Total, TotalBig, "),
+                  QStringLiteral(" TotalBig9, TotalBig8, TotalBig7, TotalBig6, TotalBig5, TotalBig4, "
+                                 "TotalBig3, TotalBig2, TotalBig1, Remark "),
+                  QStringLiteral(" ) values ( ?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? )")}),
+        values);
 }
 
 bool InsertReceiptDetails(const QString &receiptNumber, const QList<GuestRow> &guests)
 {
+    const QString sql
+        = SqlLines({QStringLiteral(" insert into tb_ReceiptDetail ( "),
+                    QStringLiteral(" [index], ReceiptNO, Name, Phone, IDCard, PlateNo, Address, VIP "),
+                    QStringLiteral(" ) values ( ?,?,?,?,?,?,?,? )")});
     for (const GuestRow &row : guests) {
         const TGuest &guest = row.Guest;
-        const bool inserted = ExecInsert(SqlLines(
-            {QStringLiteral(" insert into tb_ReceiptDetail ( "), QStringLiteral("[index],    "),
-             QStringLiteral(" ReceiptNO, "), QStringLiteral(" Name,      "), QStringLiteral(" Phone,     "),
-             QStringLiteral(" IDCard,    "), QStringLiteral(" PlateNo,   "), QStringLiteral(" Address,   "),
-             QStringLiteral(" VIP        "), QStringLiteral(" ) values ( "),
-             QString::number(row.Row) + QLatin1Char(',') + Q(receiptNumber) + QLatin1Char(',') + Q(guest.Name)
-                 + QLatin1Char(',') + Q(guest.Phone) + QLatin1Char(',') + Q(guest.IDCard) + QLatin1Char(',')
-                 + Q(guest.PlateNo) + QLatin1Char(',') + Q(guest.Address) + QLatin1Char(',') + Q(guest.VIP),
-             QStringLiteral(")")}));
-        if (!inserted)
+        if (!ExecSql(sql, {row.Row, receiptNumber, guest.Name, guest.Phone, guest.IDCard, guest.PlateNo,
+                           guest.Address, guest.VIP}))
             return false;
     }
     return true;
 }
 
-bool DeleteReceipt(const QString &receiptNumber)
-{
-    const std::optional<int> main =
-        ExecCommand(QStringLiteral(" delete from tb_ReceiptMain where ReceiptNO=") + Q(receiptNumber));
-    const std::optional<int> details =
-        ExecCommand(QStringLiteral(" delete from tb_ReceiptDetail where ReceiptNO=") + Q(receiptNumber));
-    return main.value_or(0) > 0 && details.has_value();
-}
-
-bool DeleteAllReceipts()
-{
-    const std::optional<int> main = ExecCommand(QStringLiteral(" delete from tb_ReceiptMain"));
-    const std::optional<int> details = ExecCommand(QStringLiteral(" delete from tb_ReceiptDetail"));
-    return main.has_value() && details.has_value();
-}
-
 StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
 {
     StoreResult result;
+    if (DatabaseIsDamaged()) {
+        result.Message = DamagedDatabaseText;
+        return result;
+    }
     if (!TestConnection(3)) {
         result.Message = QStringLiteral("连接数据库失败");
         return result;
     }
-    receipt.ReceiptNO = FreeReceiptNumber(receipt.ReceiptNO);
+    receipt = StorableReceipt(receipt);
+    RememberFailure(QSqlError());
     const QList<GuestRow> stored = GuestsToStore(guests);
+    const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
+    QString nextRunning = NextRunningNumber(settings.BeginNum);
+    // The number is chosen inside the write transaction: another desk adding at the same
+    // moment waits, and then sees this receipt's number as taken.
     result.Stored = RunInTransaction([&] {
+        if (ReceiptNOExists(receipt.ReceiptNO)) {
+            const std::optional<FreeReceiptNumber> free
+                = FindFreeReceiptNumber(settings, QDate::currentDate());
+            if (!free)
+                return false;
+            receipt.ReceiptNO = free->ReceiptNO;
+            nextRunning = NextRunningNumber(free->RunningNumber);
+        }
         return InsertReceiptMain(receipt) && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
-        result.Message = StoreFailedText;
+        result.Message = WithReason(StoreFailedText);
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;
-    AdvanceReceiptNumber();
+    if (!WriteSetting(Settings::ReceiptNOBeginNum, nextRunning)) {
+        // The receipt is stored; only the number shown for the next one may be taken.
+        result.Message = NumberNotAdvancedText;
+        ShowInfoBox(result.Message);
+    }
     return result;
 }
 
-StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber, const TReceiptMain &receipt,
+StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber, const TReceiptMain &typed,
                           const QList<GuestRow> &guests)
 {
+    const TReceiptMain receipt = StorableReceipt(typed);
     StoreResult result;
-    if (!user.IsAdministrator()) {
+    if (!IsVerifiedAdministrator(user)) {
         result.Message = EditRefusedText;
         return result;
     }
     if (loadedNumber.isEmpty() || loadedNumber == QLatin1String("0")) {
         result.Message = QStringLiteral("请先双击收据记录，载入要修改的收据。");
+        return result;
+    }
+    if (DatabaseIsDamaged()) {
+        result.Message = DamagedDatabaseText;
         return result;
     }
     if (!TestConnection(3)) {
@@ -196,12 +242,13 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
         return result;
     }
     const QList<GuestRow> stored = GuestsToStore(guests);
+    RememberFailure(QSqlError());
     result.Stored = RunInTransaction([&] {
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
             && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
-        result.Message = QStringLiteral("修改没有保存，原收据保持不变。");
+        result.Message = WithReason(QStringLiteral("修改没有保存，原收据保持不变。"));
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;
@@ -211,7 +258,7 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
 StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber)
 {
     StoreResult result;
-    if (!user.IsAdministrator()) {
+    if (!IsVerifiedAdministrator(user)) {
         result.Message = DeleteRefusedText;
         return result;
     }
@@ -223,7 +270,7 @@ StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumb
 StoreResult DeleteAllReceiptsAs(const TCurrentUser &user)
 {
     StoreResult result;
-    if (!user.IsAdministrator()) {
+    if (!IsVerifiedAdministrator(user)) {
         result.Message = DeleteRefusedText;
         return result;
     }
@@ -234,9 +281,10 @@ StoreResult DeleteAllReceiptsAs(const TCurrentUser &user)
 std::optional<QList<TGuest>> LoadReceiptGuests(const QString &receiptNumber)
 {
     QSqlQuery query;
-    if (!GetQuery(query, SqlLines({QStringLiteral(" select * "), QStringLiteral(" from   tb_ReceiptDetail "),
-                                   QStringLiteral(" where  ReceiptNO =") + Q(receiptNumber),
-                                   QStringLiteral(" order  by ID asc ")})))
+    if (!GetQuery(query,
+                  SqlLines({QStringLiteral(" select * "), QStringLiteral(" from   tb_ReceiptDetail "),
+                            QStringLiteral(" where  ReceiptNO = ?"), QStringLiteral(" order  by ID asc ")}),
+                  {receiptNumber}))
         return std::nullopt;
     const QSqlRecord record = query.record();
     const int name = record.indexOf(QStringLiteral("Name"));

@@ -53,8 +53,6 @@ QList<GuestRow> GuestsToStore(const QList<GuestRow> &rows);
 // them one transaction.
 bool InsertReceiptMain(const TReceiptMain &receipt);
 bool InsertReceiptDetails(const QString &receiptNumber, const QList<GuestRow> &guests);
-bool DeleteReceipt(const QString &receiptNumber);
-bool DeleteAllReceipts();
 
 struct StoreResult
 {
@@ -64,17 +62,25 @@ struct StoreResult
 };
 
 // Adds a receipt with its guests in one transaction. A number that is stored already (in
-// any letter case) is replaced by the next composed number that is free; the running
-// number advances after every stored receipt. Nothing is written when it fails.
+// any letter case) is replaced by the first composed number from the running number on
+// that is free; the running number then moves past the number used, in one write of the
+// configuration. Nothing is stored when it fails. When the configuration cannot be
+// written the receipt stays stored, Message says the number was not advanced and the
+// operator is told so.
 StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests);
 
+inline const QString NumberNotAdvancedText = QStringLiteral(
+    "收据已保存，但配置文件 Config.ini 无法写入，收据编号没有前进。请检查 Data 文件夹的写入权限和磁盘空间。");
+
 // Replaces the stored receipt loadedNumber by the gathered one in one transaction: when
-// anything fails, the stored receipt stays exactly as it was. Only an administrator may;
-// a number that belongs to another stored receipt is refused.
+// anything fails, the stored receipt stays exactly as it was. Only an administrator may:
+// user must be the logged-in account, and its role is the one stored now (see
+// VerifiedOperator). A number that belongs to another stored receipt is refused.
 StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber, const TReceiptMain &receipt,
                           const QList<GuestRow> &guests);
 
-// Deleting is for administrators only; a receipt goes with its guests.
+// Deleting is for administrators only, decided as for ChangeReceipt; a receipt goes with
+// its guests.
 StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber);
 StoreResult DeleteAllReceiptsAs(const TCurrentUser &user);
 

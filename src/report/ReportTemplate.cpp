@@ -121,6 +121,15 @@ bool ReportTemplate::AddItem(BandKind kind, const ReportItem &item, QString *err
     return true;
 }
 
+bool ReportTemplate::AppendItem(BandKind kind, const ReportItem &item)
+{
+    ReportBand *band = MutableBand(kind);
+    if (!band)
+        return false;
+    band->Items.append(item);
+    return true;
+}
+
 bool ReportTemplate::RemoveItem(const QString &name)
 {
     for (ReportBand &band : FBands)

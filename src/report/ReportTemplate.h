@@ -75,6 +75,8 @@ public:
     // Each returns false and leaves the template unchanged when the name is invalid or
     // taken, the band is absent, or no item has the name; *error then says why.
     bool AddItem(BandKind band, const ReportItem &item, QString *error = nullptr);
+    // The same for a reader that has checked the name already; false only without the band.
+    bool AppendItem(BandKind band, const ReportItem &item);
     bool RemoveItem(const QString &name);
     bool RenameItem(const QString &name, const QString &newName, QString *error = nullptr);
     // Replaces every property of the item, its name included (checked like RenameItem).

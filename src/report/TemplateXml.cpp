@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -84,6 +85,14 @@ QString NormalisedText(const QString &text)
     return result;
 }
 
+// A value quoted in a message: at most 200 characters of it, so that a huge attribute
+// gives a message an operator can read.
+QString Excerpt(QStringView text)
+{
+    constexpr qsizetype Longest = 200;
+    return text.size() <= Longest ? text.toString() : text.left(Longest).toString() + QStringLiteral("…");
+}
+
 // ---- writing -------------------------------------------------------------------------
 
 void WriteLineAttributes(QXmlStreamWriter &writer, const ReportItem &item, const ReportItem &defaults)
@@ -151,11 +160,9 @@ void WriteItem(QXmlStreamWriter &writer, const ReportItem &item)
     if (item.Kind == ItemKind::Text || item.Kind == ItemKind::Picture) {
         if (item.Borders != NoBorder)
             writer.writeAttribute(QStringLiteral("borders"), BordersText(item.Borders));
-        if (item.Borders != NoBorder)
-            WriteLineAttributes(writer, item, defaults);
-    } else {
-        WriteLineAttributes(writer, item, defaults);
     }
+    // Kept without borders too: a file read and written again loses nothing it said.
+    WriteLineAttributes(writer, item, defaults);
     if (item.Kind != ItemKind::Line && item.Fill.isValid())
         writer.writeAttribute(QStringLiteral("fill"), ColorText(item.Fill));
 
@@ -199,7 +206,7 @@ private:
         if (!NextElement())
             return FXml.hasError() ? XmlFail() : Fail(QStringLiteral("文件中没有模板"));
         if (FXml.name() != u"report")
-            return Fail(QStringLiteral("根元素应为 <report>，而不是 <%1>").arg(FXml.name()));
+            return Fail(QStringLiteral("根元素应为 <report>，而不是 <%1>").arg(Excerpt(FXml.name())));
         if (!CheckAttributes({u"version"}))
             return false;
         const QStringView version = FXml.attributes().value(QStringLiteral("version"));
@@ -223,7 +230,7 @@ private:
                 if (!ReadBand(report))
                     return false;
             } else {
-                return Fail(QStringLiteral("未知元素 <%1>").arg(FXml.name()));
+                return Fail(QStringLiteral("未知元素 <%1>").arg(Excerpt(FXml.name())));
             }
         }
         if (!ChildrenEnded())
@@ -275,7 +282,7 @@ private:
             if (FXml.isEndElement())
                 return false;
             if (FXml.isCharacters() && !FXml.isWhitespace()) {
-                Fail(QStringLiteral("此处不应有文字“%1”").arg(FXml.text().trimmed()));
+                Fail(QStringLiteral("此处不应有文字“%1”").arg(Excerpt(FXml.text().trimmed())));
                 return false;
             }
         }
@@ -289,7 +296,7 @@ private:
             for (const char16_t *name : allowed)
                 known = known || attribute.name() == QStringView(name);
             if (!known)
-                return Fail(QStringLiteral("<%1> 没有属性“%2”").arg(FXml.name(), attribute.name()));
+                return Fail(QStringLiteral("<%1> 没有属性“%2”").arg(Excerpt(FXml.name()), Excerpt(attribute.name())));
         }
         return true;
     }
@@ -308,9 +315,9 @@ private:
         const std::optional<int> parsed = TextToHundredths(text);
         if (!parsed)
             return Fail(
-                QStringLiteral("属性“%1”的值“%2”不是最多两位小数的数字").arg(QStringView(name), text));
+                QStringLiteral("属性“%1”的值“%2”不是最多两位小数的数字").arg(QStringView(name), Excerpt(text)));
         if (*parsed < minimum)
-            return Fail(QStringLiteral("属性“%1”的值“%2”太小").arg(QStringView(name), text));
+            return Fail(QStringLiteral("属性“%1”的值“%2”太小").arg(QStringView(name), Excerpt(text)));
         value = *parsed;
         return true;
     }
@@ -321,7 +328,7 @@ private:
             return true;
         const QString text = Text(name);
         if (text != u"true" && text != u"false")
-            return Fail(QStringLiteral("属性“%1”的值“%2”应为 true 或 false").arg(QStringView(name), text));
+            return Fail(QStringLiteral("属性“%1”的值“%2”应为 true 或 false").arg(QStringView(name), Excerpt(text)));
         value = text == u"true";
         return true;
     }
@@ -331,8 +338,13 @@ private:
         if (!Has(name))
             return true;
         const QColor color = QColor::fromString(Text(name));
+        // Colours are written at 8 bits a channel; a finer one ("#123456789") is refused
+        // rather than changed by the next save.
+        if (color.isValid() && QColor::fromRgba(color.rgba()).rgba64() != color.rgba64())
+            return Fail(QStringLiteral("属性“%1”的值“%2”的颜色精度超过每通道 8 位，请写成 #rrggbb")
+                            .arg(QStringView(name), Excerpt(Text(name))));
         if (!color.isValid())
-            return Fail(QStringLiteral("属性“%1”的值“%2”不是颜色").arg(QStringView(name), Text(name)));
+            return Fail(QStringLiteral("属性“%1”的值“%2”不是颜色").arg(QStringView(name), Excerpt(Text(name))));
         value = color;
         return true;
     }
@@ -406,7 +418,7 @@ private:
     bool SkipEmptyElement()
     {
         if (NextChild())
-            return Fail(QStringLiteral("<%1> 不应在此处").arg(FXml.name()));
+            return Fail(QStringLiteral("<%1> 不应在此处").arg(Excerpt(FXml.name())));
         return ChildrenEnded();
     }
 
@@ -419,9 +431,9 @@ private:
             return Fail(
                 QStringLiteral(
                     "区域类型“%1”应为 report-header、page-header、detail、page-footer 或 report-footer")
-                    .arg(Text(u"type")));
+                    .arg(Excerpt(Text(u"type"))));
         if (report.Band(*kind))
-            return Fail(QStringLiteral("区域“%1”出现了两次").arg(Text(u"type")));
+            return Fail(QStringLiteral("区域“%1”出现了两次").arg(Excerpt(Text(u"type"))));
         int height = 0;
         if (!Length(u"height", height, 0, true))
             return false;
@@ -433,7 +445,7 @@ private:
             rows = Text(u"rows-per-page").toInt(&isNumber);
             if (!isNumber || rows < 0 || rows > 1000)
                 return Fail(QStringLiteral("属性“rows-per-page”的值“%1”不是 0 到 1000 的整数")
-                                .arg(Text(u"rows-per-page")));
+                                .arg(Excerpt(Text(u"rows-per-page"))));
         }
         report.SetBandHeight(*kind, height);
         if (rows > 0)
@@ -441,14 +453,21 @@ private:
         while (NextChild()) {
             const std::optional<ItemKind> itemKind = ValueOf(ItemNames, FXml.name());
             if (!itemKind)
-                return Fail(QStringLiteral("未知对象 <%1>").arg(FXml.name()));
+                return Fail(QStringLiteral("未知对象 <%1>").arg(Excerpt(FXml.name())));
             ReportItem item;
             item.Kind = *itemKind;
             if (!ReadItem(item))
                 return false;
-            QString why;
-            if (!report.AddItem(*kind, item, &why))
-                return Fail(why);
+            // Names are checked against a set of those read so far: a template of many items
+            // loads in time proportional to its size.
+            if (!IsValidItemName(item.Name))
+                return Fail(QStringLiteral("名称“%1”无效：只能由字母、数字和下划线组成，且不能以数字开头")
+                                .arg(Excerpt(item.Name)));
+            if (FNames.contains(item.Name.toCaseFolded()))
+                return Fail(QStringLiteral("名称“%1”已被另一个对象使用").arg(Excerpt(item.Name)));
+            if (!report.AppendItem(*kind, item))
+                return Fail(QStringLiteral("模板中没有要放入对象的区域"));
+            FNames.insert(item.Name.toCaseFolded());
         }
         return ChildrenEnded();
     }
@@ -480,7 +499,7 @@ private:
         if (!known)
             return false;
         if (!Has(u"name"))
-            return Fail(QStringLiteral("<%1> 缺少属性“name”").arg(FXml.name()));
+            return Fail(QStringLiteral("<%1> 缺少属性“name”").arg(Excerpt(FXml.name())));
         item.Name = Text(u"name");
         int fontSize = item.Font.Size;
         const bool read
@@ -514,6 +533,7 @@ private:
 
     QXmlStreamReader FXml;
     QString FFileName;
+    QSet<QString> FNames; // case-folded item names read so far
     TemplateReadResult FResult;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 class TestIniHelper : public QObject
@@ -172,6 +173,66 @@ private Q_SLOTS:
 
         WriteFile(path, "\xEF\xBB\xBF[Main]\nLastLogin=张三\n");
         QCOMPARE(IniReadString("Main", "LastLogin", "admin", ConfigFile), QString("张三"));
+    }
+
+    // What a damaged or foreign file reads as, and whether a write may replace it; a write
+    // that may not leaves every byte as it was.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("after"); // the value of Main/After as read
+        QTest::addColumn<bool>("writable");
+        const QByteArray keys = "[Main]\nReceiptNOBeginNum=0000123\nCopyOne=存根\nAfter=1\n";
+        const auto utf16 = [&](QStringConverter::Encoding encoding) {
+            QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+            return QByteArray(encoder.encode(QString::fromUtf8(keys)));
+        };
+        QTest::newRow("plain") << keys << "1" << true;
+        QTest::newRow("UTF-8 signature") << "\xEF\xBB\xBF" + keys << "1" << true;
+        QTest::newRow("UTF-16LE with BOM") << utf16(QStringConverter::Utf16LE) << "1" << true;
+        QTest::newRow("UTF-16BE with BOM") << utf16(QStringConverter::Utf16BE) << "1" << true;
+        QTest::newRow("NUL in the middle")
+            << "[Main]\nReceiptNOBeginNum=0000123\n" + QByteArray(1, '\0') + "CopyOne=存根\nAfter=1\n"
+            << "1" << false;
+        QTest::newRow("UTF-16 cut in half a character") << utf16(QStringConverter::Utf16LE) + "\n"
+                                                        << "1" << false;
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, after);
+        QFETCH(bool, writable);
+        TestAppDir app(TestAppDir::Empty);
+        const QString path = app.FilePath("Data/Config.ini");
+        WriteFile(path, content);
+        QCOMPARE(IniReadString("Main", "After", "", ConfigFile), after);
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000123"));
+        QCOMPARE(IniWriteString("Main", "New", "新", ConfigFile), writable);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        if (!writable) {
+            QCOMPARE(written, content);
+            return;
+        }
+        // Every key is still there, and the file keeps its encoding.
+        QCOMPARE(IniReadString("Main", "New", "", ConfigFile), QString("新"));
+        QCOMPARE(IniReadString("Main", "CopyOne", "", ConfigFile), QString("存根"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000123"));
+        QCOMPARE(written.left(2), content.left(2) == "\xEF\xBB" ? QByteArray("[M") : content.left(2));
+    }
+
+    void strayTemporariesAreRemoved()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        for (const char *name :
+             {"Config.ini", "Config.ini.a1B2c3", "Config.ini.Zz9999", "Config.ini.bak", "Config.ini.a1B2c3d"})
+            WriteFile(app.FilePath("Data/") + name, "[Main]\n");
+        QCOMPARE(RemoveStrayIniTemporaries(ConfigFile), 2);
+        QStringList left = QDir(app.FilePath("Data")).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Config.ini", "Config.ini.a1B2c3d", "Config.ini.bak"}));
     }
 
     void shippedConfigurationHoldsValidNumbering()

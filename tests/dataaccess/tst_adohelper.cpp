@@ -46,6 +46,53 @@ private Q_SLOTS:
         QCOMPARE(SqlLines({" select * ", " from tb_User "}), QString(" select * \r\n from tb_User \r\n"));
     }
 
+    // A text from outside reaches SQLite only in its well-formed form, quoted or bound, and
+    // never runs as part of the statement.
+    void hostileTextsStayValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        const QString high(QChar(0xD800));
+        const QString low(QChar(0xDC00));
+        const QString fffd(QChar(QChar::ReplacementCharacter));
+        QTest::newRow("lone high surrogate at the end") << "张三" + high << "张三" + fffd;
+        QTest::newRow("lone low surrogate") << low + "a" << fffd + "a";
+        QTest::newRow("reversed pair") << low + high << fffd + fffd;
+        QTest::newRow("pair kept") << QString::fromUcs4(U"𠀀x") << QString::fromUcs4(U"𠀀x");
+        QTest::newRow("NUL dropped") << QString("a") + QChar(u'\0') + "b"
+                                     << "ab";
+        QTest::newRow("quote after surrogate") << high + "'||'x" << fffd + "'||'x";
+        QTest::newRow("comment") << "x /*"
+                                 << "x /*";
+        QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFFFE) + "a" << fffd + fffd + "a";
+    }
+
+    void hostileTextsStayValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        TestAppDir app;
+        RecordedMessages messages;
+        QCOMPARE(WellFormedText(text), stored);
+        // Pasted through the quoting helper with a second value behind it, and bound.
+        QVERIFY(ExecSql("insert into tb_Remark(Name) values(" + QuotedStr(text) + ")"));
+        QVERIFY(ExecSql("insert into tb_Room(RoomNo,Price,Deposit) values(" + QuotedStr(text) + ",'1','2')"));
+        QVERIFY(ExecSql("insert into tb_Remark(Name) values(?)", {text}));
+        QSqlQuery query;
+        QVERIFY(GetQuery(query, "select Name from tb_Remark order by ID"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), stored);
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), stored);
+        QVERIFY(GetQuery(query, "select RoomNo, Price, Deposit from tb_Room"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), stored);
+        QCOMPARE(query.value(1).toDouble(), 1.0);
+        QCOMPARE(query.value(2).toDouble(), 2.0);
+        QVERIFY(Exists("tb_Remark", "Name", text, false));
+        QVERIFY(messages->Messages.isEmpty());
+    }
+
     void existsComparesWithoutCaseAndBindsTheValue()
     {
         TestAppDir app;

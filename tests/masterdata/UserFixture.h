@@ -60,10 +60,13 @@ inline int UserCount()
     return query.value(0).toInt();
 }
 
+// The account as the operator who logged in at this desk: the stores act only for it.
 inline TCurrentUser Operator(const QString &userName)
 {
     const TUser user = Stored(userName);
-    return {user.UserName, user.RealName, user.Power};
+    const TCurrentUser loggedIn{user.UserName, user.RealName, user.Power};
+    SetCurrentUser(loggedIn);
+    return loggedIn;
 }
 
 } // namespace UserFixture

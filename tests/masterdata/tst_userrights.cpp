@@ -177,6 +177,10 @@ private Q_SLOTS:
                                                  << "tom"
                                                  << ""
                                                  << "" << UserOutcome::EmptyRealName;
+        QTest::newRow("invalid account may not add") << "jerry"
+                                                     << "mary"
+                                                     << "玛丽"
+                                                     << "" << UserOutcome::NotAllowed;
         QTest::newRow("ordinary user may not add") << "tom"
                                                    << "mary"
                                                    << "玛丽"
@@ -211,6 +215,18 @@ private Q_SLOTS:
             QVERIFY(stored.PWD.startsWith("$argon2id$"));
             QVERIFY(VerifyPassword(stored.PWD, password.trimmed()));
         }
+    }
+
+    void addAcceptsOnlyKnownRolesAndStatuses()
+    {
+        TestAppDir app;
+        QVERIFY(app.IsValid() && SeedUsers());
+        const int before = UserCount();
+        QCOMPARE(AddUser({"mary", "玛丽", "", "", "超级用户", "有效"}, Operator("admin")),
+                 UserOutcome::NotAllowed);
+        QCOMPARE(AddUser({"mary", "玛丽", "", "", "管理员", ""}, Operator("admin")), UserOutcome::NotAllowed);
+        QCOMPARE(UserCount(), before);
+        QCOMPARE(AddUser({"mary", "玛丽", "", "", "管理员", "有效"}, Operator("admin")), UserOutcome::Ok);
     }
 
     void modify_data()
@@ -260,6 +276,20 @@ private Q_SLOTS:
                                                 << ""
                                                 << "管理员"
                                                 << "失效" << UserOutcome::Ok << "tompw";
+        QTest::newRow("unknown role") << "admin"
+                                      << "tom"
+                                      << ""
+                                      << "汤姆"
+                                      << ""
+                                      << "超级用户"
+                                      << "有效" << UserOutcome::NotAllowed << "tompw";
+        QTest::newRow("unknown status") << "admin"
+                                        << "tom"
+                                        << ""
+                                        << "汤姆"
+                                        << ""
+                                        << "普通用户"
+                                        << "永久" << UserOutcome::NotAllowed << "tompw";
         QTest::newRow("administrator may not touch admin") << "boss"
                                                            << "admin"
                                                            << ""

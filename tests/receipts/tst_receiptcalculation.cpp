@@ -1,6 +1,7 @@
 #include "core/NumberInput.h"
 #include "dataaccess/ADOHelper.h"
 #include "receipts/PriceCaption.h"
+#include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
 
@@ -29,6 +30,41 @@ private Q_SLOTS:
         QTest::newRow("empty deposit stops even when not added") << "120" << "2" << "" << false << "" << "" << "2017-04-01";
         QTest::newRow("empty days stop everything") << "120" << "" << "100" << true << "" << "" << "";
         QTest::newRow("more digits than fit") << "9999999999999999999" << "1" << "0" << true << "" << "" << "2017-03-31";
+        QTest::newRow("rounded once to fen") << "1.0033"
+                                             << "1.5"
+                                             << "0" << false << "1.50"
+                                             << "壹元伍角零分"
+                                             << "";
+        QTest::newRow("a quarter fen rounds down") << "0.0125"
+                                                   << "1"
+                                                   << "0" << false << "0.01"
+                                                   << "零元零角壹分"
+                                                   << "2017-03-31";
+        QTest::newRow("more than four decimals read as four") << "1.00005"
+                                                              << "1"
+                                                              << "0" << false << "1.00"
+                                                              << "壹元零角零分"
+                                                              << "2017-03-31";
+        QTest::newRow("product beyond the money range") << "1000000000"
+                                                        << "1000000000.5"
+                                                        << "0" << false << ""
+                                                        << ""
+                                                        << "";
+        QTest::newRow("negative beyond the range") << "-1000000000"
+                                                   << "1000000000.5"
+                                                   << "0" << false << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("sum beyond the range") << "100000000000000"
+                                              << "1"
+                                              << "100" << true << ""
+                                              << ""
+                                              << "2017-03-31";
+        QTest::newRow("largest product")
+            << "100000000000000"
+            << "1"
+            << "0" << true << "100000000000000.00" << MoneyToCapital(Money::FromYuan(100'000'000'000'000))
+            << "2017-03-31";
     }
 
     void figures()

@@ -3,6 +3,9 @@
 #include "receipts/ReceiptNumber.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestReceiptNumber : public QObject
@@ -78,10 +81,103 @@ private Q_SLOTS:
     void existsIgnoresLetterCase()
     {
         TestAppDir app;
-        QVERIFY(ExecInsert("insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut) values('A0001',"
-                           "'2026-12-13 08:00:00','2026-12-13 08:00:00','2026-12-14 08:00:00')"));
+        QVERIFY(StoreNumbers({"A0001", "Ä1"}));
         QVERIFY(ReceiptNOExists("a0001"));
+        QVERIFY(ReceiptNOExists("ä1"));
         QVERIFY(!ReceiptNOExists("A0002"));
+    }
+
+    void existsReadsTheIndex()
+    {
+        TestAppDir app;
+        QVERIFY(TestConnection(3));
+        QSqlQuery query(DatabaseConnection());
+        QVERIFY(query.prepare("explain query plan" + ReceiptNOExistsSql));
+        for (int i = 0; i < 3; ++i)
+            query.addBindValue("x");
+        QVERIFY(query.exec());
+        QString plan;
+        while (query.next())
+            plan += query.value(3).toString() + "\n";
+        QVERIFY2(plan.contains("USING COVERING INDEX ix_ReceiptMain_ReceiptNO") && !plan.contains("SCAN"),
+                 qPrintable(plan));
+    }
+
+    // The running number may lag the stored numbers by any distance: a fresh Config.ini,
+    // a database brought from another desk.
+    void freeNumber_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("free");
+        QStringList run;
+        for (int i = 1; i <= 3000; ++i)
+            run.append(QString("%1").arg(i, 7, 10, QChar('0')));
+        QTest::newRow("nothing stored") << QStringList{} << ""
+                                        << "0000001"
+                                        << "0000001";
+        QTest::newRow("a long run from a reset number") << run << ""
+                                                        << "0000001"
+                                                        << "0003001";
+        QTest::newRow("running number in the middle") << run << ""
+                                                      << "0002999"
+                                                      << "0003001";
+        QTest::newRow("first gap") << QStringList{"0000001", "0000002", "0000004"} << ""
+                                   << "0000001"
+                                   << "0000003";
+        QTest::newRow("prefix in another case") << QStringList{"a0000001", "A0000002"} << "A"
+                                                << "0000001"
+                                                << "A0000003";
+        QTest::newRow("other numbers between")
+            << QStringList{"0000001", "0000001x", "00000011", "0000002", "B0000003"} << ""
+            << "0000001"
+            << "0000003";
+        QTest::newRow("width grows") << QStringList{"98", "99", "100"} << ""
+                                     << "98"
+                                     << "101";
+        QTest::newRow("unusable running number") << QStringList{"0000001"} << ""
+                                                 << "x"
+                                                 << "0000002";
+    }
+
+    void freeNumber()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, custom);
+        QFETCH(QString, begin);
+        QFETCH(QString, free);
+        TestAppDir app;
+        QVERIFY(StoreNumbers(stored));
+        const std::optional<FreeReceiptNumber> found
+            = FindFreeReceiptNumber({custom, false, begin}, QDate(2026, 12, 13));
+        QVERIFY(found.has_value());
+        QCOMPARE(found->ReceiptNO, free);
+        QCOMPARE(custom + found->RunningNumber, free);
+    }
+
+    void advancingReportsAFailedWrite()
+    {
+        TestAppDir app;
+        // A folder where the file should be: nothing can be written there, not even by root.
+        QVERIFY(QFile::remove(app.FilePath("Data/Config.ini"))
+                || !QFile::exists(app.FilePath("Data/Config.ini")));
+        QVERIFY(QDir().mkpath(app.FilePath("Data/Config.ini")));
+        QVERIFY(!AdvanceReceiptNumber());
+    }
+
+private:
+    static bool StoreNumbers(const QStringList &numbers)
+    {
+        return RunInTransaction([&] {
+            for (const QString &number : numbers) {
+                if (!ExecSql("insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut) values(?,"
+                             "'2026-12-13 08:00:00','2026-12-13 08:00:00','2026-12-14 08:00:00')",
+                             {number}))
+                    return false;
+            }
+            return true;
+        });
     }
 };
 

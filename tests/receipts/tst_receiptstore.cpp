@@ -1,11 +1,18 @@
 #include "core/IniHelper.h"
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/DatabaseSchema.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptStore.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 const TCurrentUser Administrator{"admin", "管理员", "管理员"};
@@ -83,6 +90,7 @@ private Q_SLOTS:
     {
         FApp = std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         FMessages = std::make_unique<RecordedMessages>();
+        SetCurrentUser(Administrator);
     }
     void cleanup()
     {
@@ -111,6 +119,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("price") << "12a" << "2" << "房价“12a”不是有效的数字，收据没有保存。";
         QTest::newRow("empty days") << "120" << "" << "天数“”不是有效的数字，收据没有保存。";
+        QTest::newRow("charge beyond the money range")
+            << "1000000000"
+            << "1000000000"
+            << "房费（房价“1000000000” × 天数“1000000000”）超出了金额的范围，收据没有保存。";
+        QTest::newRow("long text quoted in part")
+            << QString(5000, 'x') << "1"
+            << "房价“" + QString(200, 'x') + "”不是有效的数字，收据没有保存。";
     }
 
     void gatheringRefusesTextsThatAreNoNumbers()
@@ -159,6 +174,178 @@ private Q_SLOTS:
         QCOMPARE(ListedNumbers().size(), 3);
     }
 
+    void hostileTextsAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("storedNumber");
+        QTest::addColumn<QString>("storedName");
+        const QString high(QChar(0xD800));
+        const QString fffd(QChar(QChar::ReplacementCharacter));
+        const QString steal = "||(select UserName||char(58)||PWD from tb_User where ID=1)||";
+        QTest::newRow("surrogate before a subquery") << "0000001"
+                                                     << "张三" + high << steal << "0000001"
+                                                     << "张三" + fffd;
+        QTest::newRow("NUL in the number") << QString("00") + QChar(u'\0') + "01"
+                                           << "李四"
+                                           << "1"
+                                           << "0001"
+                                           << "李四";
+        QTest::newRow("surrogate in the number") << "A" + high << "王五"
+                                                 << "',(1),'"
+                                                 << "A" + fffd << "王五";
+    }
+
+    void hostileTextsAreStoredAsTyped()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, storedNumber);
+        QFETCH(QString, storedName);
+        GuestRow guest = Guest(1, name);
+        guest.Guest.Phone = phone;
+        guest.Guest.Address = "x";
+        const StoreResult added = AddReceipt(Gathered(number), {guest});
+        QVERIFY(added.Stored);
+        QCOMPARE(added.ReceiptNO, storedNumber);
+        const auto guests = LoadReceiptGuests(added.ReceiptNO);
+        QCOMPARE(guests->size(), 1);
+        QCOMPARE(guests->first().Name, storedName);
+        QCOMPARE(guests->first().Phone, phone);
+        QCOMPARE(guests->first().Address, QString("x"));
+        QCOMPARE(ListedNumbers(), QStringList{storedNumber});
+    }
+
+    void addGoesOnWhenTheConfigurationCannotBeWritten()
+    {
+        // A folder where the file should be: nothing can be written there, not even by root.
+        QFile::remove(FApp->FilePath("Data/Config.ini"));
+        QVERIFY(QDir().mkpath(FApp->FilePath("Data/Config.ini")));
+        QStringList numbers;
+        for (int i = 0; i < 3; ++i) {
+            const StoreResult added = AddReceipt(Gathered("0000001"), {Guest(1, "张三")});
+            QVERIFY(added.Stored);
+            QCOMPARE(added.Message, NumberNotAdvancedText);
+            numbers.prepend(added.ReceiptNO);
+        }
+        QCOMPARE(numbers, (QStringList{"0000003", "0000002", "0000001"}));
+        QCOMPARE(ListedNumbers(), numbers);
+        QCOMPARE((*FMessages)->Texts(), QStringList(3, NumberNotAdvancedText));
+    }
+
+    // A file damaged in the middle still answers simple reads; the check at start finds it,
+    // and from then on nothing is written into it.
+    void damagedDatabases_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("health");
+        QTest::newRow("sound") << "none" << int(DatabaseHealth::Sound);
+        QTest::newRow("page overwritten in the middle") << "page" << int(DatabaseHealth::Damaged);
+        QTest::newRow("cut short") << "cut" << int(DatabaseHealth::Damaged);
+        QTest::newRow("missing") << "remove" << int(DatabaseHealth::Unreachable);
+    }
+
+    void damagedDatabases()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, health);
+        QVERIFY(RunInTransaction([] {
+            for (int i = 0; i < 400; ++i) {
+                if (!InsertReceiptMain(Gathered(QString("%1").arg(i, 7, 10, QChar('0')))))
+                    return false;
+            }
+            return true;
+        }));
+        CloseDatabaseConnection();
+        const QString path = FApp->DatabasePath();
+        QFile file(path);
+        if (damage == "page") {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / 4096;
+            QVERIFY(pages > 8);
+            file.seek(pages / 2 * 4096);
+            file.write(QByteArray(4096, '\x55'));
+            file.close();
+        } else if (damage == "cut") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else if (damage == "remove") {
+            QVERIFY(file.remove());
+        }
+        QByteArray before;
+        if (file.open(QIODevice::ReadOnly)) {
+            before = file.readAll();
+            file.close();
+        }
+        QString details;
+        QCOMPARE(int(CheckDatabase(&details)), health);
+        QCOMPARE(DatabaseIsDamaged(), health == int(DatabaseHealth::Damaged));
+        if (health != int(DatabaseHealth::Damaged))
+            return;
+        QVERIFY(!details.isEmpty());
+        const StoreResult added = AddReceipt(Gathered("0000999"), {Guest(1, "张三")});
+        QVERIFY(!added.Stored);
+        QCOMPARE(added.Message, DamagedDatabaseText);
+        QVERIFY(!ExecSql("insert into tb_Remark(Name) values('x')"));
+        QVERIFY(!RunInTransaction([] { return true; }));
+        CloseDatabaseConnection();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        // A file put in its place (a restore) is written again.
+        file.close();
+        QVERIFY(CreateDatabaseFromSchema(SourcePath("Data/schema.sql"), path + ".new", nullptr));
+        QVERIFY(::rename(qPrintable(path + ".new"), qPrintable(path)) == 0);
+        QVERIFY(!DatabaseIsDamaged());
+        QVERIFY(AddReceipt(Gathered("0000999"), {}).Stored);
+    }
+
+    // A failed add says why, in words the operator can act on.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "full" << "磁盘已满";
+        QTest::newRow("read-only") << "readonly" << "数据库文件是只读的，或没有写入权限";
+        QTest::newRow("another desk writing") << "locked" << "数据库正被另一台电脑或程序占用";
+    }
+
+    void failuresSayWhy()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QVERIFY(TestConnection(3));
+        QSqlQuery pragma(DatabaseConnection());
+        QSqlDatabase other;
+        if (cause == "full") {
+            QVERIFY(pragma.exec("pragma page_count") && pragma.next());
+            QVERIFY(pragma.exec(QString("pragma max_page_count = %1").arg(pragma.value(0).toInt())));
+        } else if (cause == "readonly") {
+            QVERIFY(pragma.exec("pragma query_only = 1"));
+        } else {
+            other = QSqlDatabase::addDatabase("QSQLITE", "other desk");
+            other.setDatabaseName(FApp->DatabasePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("begin immediate"));
+        }
+        GuestRow guest = Guest(1, "张三");
+        guest.Guest.Address = QString(20000, 'x');
+        const StoreResult added = AddReceipt(Gathered("0000001"), {guest});
+        QVERIFY(!added.Stored);
+        QCOMPARE(added.Message, "收据没有保存，请检查后重试。（原因：" + reason + "）");
+        QVERIFY(!(*FMessages)->Texts().isEmpty()); // the technical text, in the error report
+        if (other.isOpen()) {
+            QSqlQuery(other).exec("rollback");
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("other desk");
+        }
+        pragma.exec("pragma query_only = 0");
+        pragma = QSqlQuery();
+        CloseDatabaseConnection();
+        QCOMPARE(ListedNumbers(), QStringList());
+    }
+
     void aFailedAddLeavesNothingBehind()
     {
         RefuseInserts("tb_ReceiptDetail", "NEW.Name = '炸弹'");
@@ -178,7 +365,7 @@ private Q_SLOTS:
         changed.Remark = "坏";
         const StoreResult result = ChangeReceipt(Administrator, "0000001", changed, {Guest(1, "李四")});
         QVERIFY(!result.Stored);
-        QCOMPARE(result.Message, QString("修改没有保存，原收据保持不变。"));
+        QCOMPARE(result.Message, QString("修改没有保存，原收据保持不变。（原因：数据不符合数据库的要求）"));
         QCOMPARE(LoadReceiptGuests("0000001")->first().Name, QString("张三"));
         QVERIFY(Exists("tb_ReceiptMain", "Remark", "含早餐", true));
     }
@@ -214,6 +401,60 @@ private Q_SLOTS:
         QVERIFY(DeleteReceiptAs(Administrator, "0000001").Stored);
         QCOMPARE(ListedNumbers(), QStringList());
         QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
+    }
+
+    // Who may change and delete is read from the stored account that logged in, never from
+    // the record a caller hands in.
+    void rightsComeFromTheLoggedInAccount_data()
+    {
+        QTest::addColumn<QString>("loggedIn");
+        QTest::addColumn<QString>("claimed");
+        QTest::addColumn<QString>("storedPower");
+        QTest::addColumn<QString>("storedStatus");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("administrator") << "admin"
+                                       << "admin"
+                                       << "管理员"
+                                       << "有效" << true;
+        QTest::newRow("nobody logged in") << ""
+                                          << "admin"
+                                          << "管理员"
+                                          << "有效" << false;
+        QTest::newRow("another account claimed") << "tom"
+                                                 << "admin"
+                                                 << "管理员"
+                                                 << "有效" << false;
+        QTest::newRow("role taken away since the login") << "admin"
+                                                         << "admin"
+                                                         << "普通用户"
+                                                         << "有效" << false;
+        QTest::newRow("account made invalid") << "admin"
+                                              << "admin"
+                                              << "管理员"
+                                              << "失效" << false;
+        QTest::newRow("name in another case") << "ADMIN"
+                                              << "ADMIN"
+                                              << "管理员"
+                                              << "有效" << false;
+    }
+
+    void rightsComeFromTheLoggedInAccount()
+    {
+        QFETCH(QString, loggedIn);
+        QFETCH(QString, claimed);
+        QFETCH(QString, storedPower);
+        QFETCH(QString, storedStatus);
+        QFETCH(bool, allowed);
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
+        QVERIFY(ExecSql("update tb_User set Power = ?, Status = ? where UserName = 'admin'",
+                        {storedPower, storedStatus}));
+        SetCurrentUser({loggedIn, "x", "管理员"});
+        const TCurrentUser claimedUser{claimed, "x", "管理员"};
+        QCOMPARE(ChangeReceipt(claimedUser, "0000001", Gathered("0000001"), {}).Stored, allowed);
+        QCOMPARE(DeleteReceiptAs(claimedUser, "0000002").Stored, allowed);
+        QCOMPARE(DeleteAllReceiptsAs(claimedUser).Stored, allowed);
+        QCOMPARE(ListedNumbers().size(), allowed ? 0 : 2);
     }
 
     void deleteAllEmptiesBothTables()

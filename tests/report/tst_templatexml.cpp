@@ -109,6 +109,8 @@ private slots:
     void brokenTemplateNamesFileAndLine();
     void missingFileIsAMessage();
     void itemNamesStayUnique();
+    void manyItemsLoad();
+    void lineAttributesWithoutBordersSurvive();
     void designerEdits();
 };
 
@@ -277,6 +279,21 @@ void TestTemplateXml::brokenTemplateNamesFileAndLine_data()
                       "margin-right=\"10\"/>\n</report>\n")
         << 2 << "页边距";
     QTest::newRow("text after the root") << head + "</report>\n<extra/>\n" << 5 << "XML";
+    QTest::newRow("colour finer than 8 bits")
+        << head
+               + "  <band type=\"detail\" height=\"4\">\n    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
+                 "height=\"1\" color=\"#123456789\"/>\n  </band>\n</report>\n"
+        << 5 << "#123456789";
+    QTest::newRow("huge value quoted in part")
+        << head
+               + "  <band type=\"detail\" height=\"4\">\n    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
+                 "height=\"1\" bold=\""
+               + QByteArray(100000, 'y') + "\"/>\n  </band>\n</report>\n"
+        << 5 << "“" + QString(200, 'y') + "…”";
+    QTest::newRow("huge name")
+        << head + "  <band type=\"detail\" height=\"4\">\n    <line name=\"" + QByteArray(5000, 'n')
+               + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n  </band>\n</report>\n"
+        << 5 << "“" + QString(200, 'n') + "…”无效";
 }
 
 void TestTemplateXml::brokenTemplateNamesFileAndLine()
@@ -292,6 +309,7 @@ void TestTemplateXml::brokenTemplateNamesFileAndLine()
     QVERIFY2(read.Error.contains(fileName), qPrintable(read.Error));
     QVERIFY2(read.Error.contains(QStringLiteral("第 %1 行").arg(line)), qPrintable(read.Error));
     QVERIFY2(read.Error.contains(says), qPrintable(read.Error));
+    QVERIFY2(read.Error.size() < 400, qPrintable(read.Error.left(400)));
 }
 
 void TestTemplateXml::missingFileIsAMessage()
@@ -306,6 +324,38 @@ void TestTemplateXml::missingFileIsAMessage()
     QString error;
     QVERIFY(!WriteTemplateFile(ReportTemplate(), folder.filePath(QStringLiteral("无此目录/a.tpl")), &error));
     QVERIFY2(error.contains(QStringLiteral("a.tpl")), qPrintable(error));
+}
+
+// Names are checked against those read so far in constant time: 50,000 items load, and a
+// repeated name among them is still found.
+void TestTemplateXml::lineAttributesWithoutBordersSurvive()
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report version=\"1\">\n"
+                           "  <page width=\"210\" height=\"99\"/>\n  <band type=\"detail\" height=\"4\">\n"
+                           "    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" line-color=\"#123456\"/>\n"
+                           "  </band>\n</report>\n";
+    const TemplateReadResult read = ReadTemplate(xml, QStringLiteral("a.tpl"));
+    QVERIFY2(read, qPrintable(read.Error));
+    QVERIFY(WriteTemplate(*read.Template).contains("line-color=\"#123456\""));
+    const TemplateReadResult again = ReadTemplate(WriteTemplate(*read.Template), QStringLiteral("b.tpl"));
+    QCOMPARE(WriteTemplate(*again.Template), WriteTemplate(*read.Template));
+}
+
+void TestTemplateXml::manyItemsLoad()
+{
+    QByteArray xml = "<report version=\"1\">\n  <page width=\"210\" height=\"99\"/>\n"
+                     "  <band type=\"detail\" height=\"4\">\n";
+    for (int i = 0; i < 50000; ++i)
+        xml += "    <line name=\"l" + QByteArray::number(i) + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n";
+    const TemplateReadResult read = ReadTemplate(xml + "  </band>\n</report>\n", QStringLiteral("big.tpl"));
+    QVERIFY2(read, qPrintable(read.Error));
+    QCOMPARE(read.Template->ItemNames().size(), 50000);
+    QCOMPARE(ReadTemplate(WriteTemplate(*read.Template), QStringLiteral("again.tpl")).Template->ItemNames().size(), 50000);
+    const TemplateReadResult twice = ReadTemplate(
+        xml + "    <line name=\"L49999\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n  </band>\n</report>\n",
+        QStringLiteral("big.tpl"));
+    QVERIFY(!twice);
+    QCOMPARE(twice.Line, 50004);
 }
 
 void TestTemplateXml::itemNamesStayUnique()

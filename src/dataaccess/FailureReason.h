@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+// Why the last statement that failed did, in the operator's words ("磁盘已满",
+// "数据库文件是只读的", ...); empty when nothing failed since the last reset or the cause
+// is not one an operator can act on. The technical text goes to the error report when the
+// failure happens. Every failed statement of ADOHelper is remembered here; a caller resets
+// it with RememberFailure(QSqlError()) before the writes it wants to explain.
+QString LastFailureReason();
+void RememberFailure(const QSqlError &error);

@@ -1,0 +1,1 @@
+select top 10 * from tb_ReceiptMain where ReceiptDate >= #2026-12-13 00:00:00# order by ReceiptNO desc

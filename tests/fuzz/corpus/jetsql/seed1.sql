@@ -1,0 +1,1 @@
+select distinct top 1 Name from tb_Remark where LCase(Name) like '%a%'

@@ -1,0 +1,1 @@
+update tb_Room set Price='1' where RoomNo='[x]' and d=#12/13/2026#

@@ -1,0 +1,1 @@
+select [index], 'it''s #1#' from tb_ReceiptDetail

@@ -1,0 +1,247 @@
+// Several program instances on one Data.db, and instances killed in the middle of a write.
+// The test starts copies of itself as the desks (see main below).
+
+#include "common/AppPaths.h"
+#include "dataaccess/ADOHelper.h"
+#include "masterdata/CurrentUser.h"
+#include "receipts/ReceiptNumber.h"
+#include "receipts/ReceiptStore.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const TCurrentUser Administrator{"admin", "管理员", "管理员"};
+
+TReceiptMain Receipt(const QString &number, int guests)
+{
+    ReceiptEditorValues values;
+    values.ReceiptNO = number;
+    values.RoomNo = "A101";
+    values.Price = "120";
+    values.Deposit = "100";
+    values.Days = "2";
+    values.CheckInDate = "2026-12-13";
+    values.CheckInTime = "14:00:00";
+    values.CheckOutDate = "2026-12-15";
+    values.CheckOutTime = "12:00:00";
+    values.Payee = "管理员";
+    values.Total = "340.00";
+    values.TotalBig = "叁佰肆拾零元零角零分";
+    // Every receipt carries the number of its guests, so a half-written one shows.
+    values.Remark = QString::number(guests);
+    return *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+}
+
+QList<GuestRow> Guests(int count, const QString &tag)
+{
+    QList<GuestRow> rows;
+    for (int i = 1; i <= count; ++i) {
+        GuestRow row;
+        row.Row = i;
+        row.Guest.Name = QString("%1-%2").arg(tag).arg(i);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void Say(const QString &line)
+{
+    std::fputs(qPrintable(line + "\n"), stdout);
+    std::fflush(stdout);
+}
+
+// A desk: adds for the given seconds and reports each outcome on a line of its own.
+int RunAddingDesk(const QString &desk, int seconds)
+{
+    RecordedMessages messages;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
+        const int guests = 1 + i % 3;
+        const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
+        Say(added.Stored ? "stored " + added.ReceiptNO
+                         : "refused " + added.Message + " " + messages->Texts().join('|'));
+        messages->Clear();
+    }
+    return 0;
+}
+
+// A desk that adds, changes and deletes its own receipts until it is killed. A line is
+// written before each change and delete starts, and after each write is reported done.
+int RunChurningDesk(const QString &desk)
+{
+    RecordedMessages messages;
+    SetCurrentUser(Administrator);
+    QStringList mine;
+    Say("ready");
+    for (int i = 0;; ++i) {
+        const int guests = 1 + i % 4;
+        const int action = QRandomGenerator::global()->bounded(4);
+        if (action == 0 && !mine.isEmpty()) {
+            const QString number = mine.takeFirst();
+            Say("touching " + number);
+            if (DeleteReceiptAs(Administrator, number).Stored)
+                Say("deleted " + number);
+        } else if (action == 1 && !mine.isEmpty()) {
+            const QString number = mine.takeFirst();
+            const QString renamed = number + "c";
+            Say("touching " + number);
+            Say("touching " + renamed);
+            if (ChangeReceipt(Administrator, number, Receipt(renamed, guests), Guests(guests, desk)).Stored) {
+                Say("stored " + renamed);
+                mine.append(renamed);
+            }
+        } else {
+            const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
+            if (added.Stored) {
+                Say("stored " + added.ReceiptNO);
+                mine.append(added.ReceiptNO);
+            }
+        }
+    }
+}
+
+QStringList StoredNumbers()
+{
+    QSqlQuery query;
+    QStringList numbers;
+    if (GetQuery(query, "select ReceiptNO from tb_ReceiptMain"))
+        while (query.next())
+            numbers.append(query.value(0).toString());
+    return numbers;
+}
+
+QString SingleText(const QString &sql)
+{
+    QSqlQuery query;
+    if (!GetQuery(query, sql) || !query.next())
+        return "<failed>";
+    return query.value(0).toString();
+}
+
+// What must hold after any crash: an intact file, every receipt with all its guests and
+// no guest without its receipt, every number once.
+void CheckConsistency()
+{
+    QCOMPARE(SingleText("pragma integrity_check"), QString("ok"));
+    QCOMPARE(SingleText("select count(*) from tb_ReceiptMain m where cast(m.Remark as integer) <> "
+                        "(select count(*) from tb_ReceiptDetail d where d.ReceiptNO = m.ReceiptNO)"),
+             QString("0"));
+    QCOMPARE(SingleText("select count(*) from tb_ReceiptDetail d where not exists "
+                        "(select 1 from tb_ReceiptMain m where m.ReceiptNO = d.ReceiptNO)"),
+             QString("0"));
+    const QStringList numbers = StoredNumbers();
+    QSet<QString> distinct;
+    for (const QString &number : numbers)
+        distinct.insert(number.toLower());
+    QCOMPARE(distinct.size(), numbers.size());
+}
+
+int EnvironmentNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+class TestStoreProcesses : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twoDesksAddAtOnce()
+    {
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
+        QList<QProcess *> desks;
+        for (const QString desk : {"east", "west"}) {
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", "add", app.Path(), desk, QString::number(seconds)});
+            QVERIFY(process->waitForStarted());
+            desks.append(process);
+        }
+        QStringList reported;
+        for (QProcess *process : desks) {
+            QVERIFY(process->waitForFinished((seconds + 60) * 1000));
+            QCOMPARE(process->exitCode(), 0);
+            const QStringList lines
+                = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                QVERIFY2(line.startsWith("stored "), qPrintable(line));
+                reported.append(line.mid(7));
+            }
+            delete process;
+        }
+        QVERIFY(reported.size() > 10);
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        QStringList stored = StoredNumbers();
+        stored.sort();
+        reported.sort();
+        QCOMPARE(stored, reported);
+        CheckConsistency();
+    }
+
+    void killedDesksLoseNothingReported()
+    {
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        const int cycles = EnvironmentNumber("PIAOFANG_CRASH_CYCLES", 200);
+        QSet<QString> promised; // reported stored and never touched since
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            QProcess process;
+            process.start(QCoreApplication::applicationFilePath(), {"--desk", "churn", app.Path(), "d"});
+            QVERIFY(process.waitForStarted());
+            QVERIFY(process.waitForReadyRead(30000));
+            QThread::usleep(QRandomGenerator::global()->bounded(1000, 40000));
+            ::kill(pid_t(process.processId()), SIGKILL);
+            QVERIFY(process.waitForFinished(30000));
+            const QStringList lines
+                = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                if (line.startsWith("stored "))
+                    promised.insert(line.mid(7));
+                else if (line.startsWith("touching "))
+                    promised.remove(line.mid(9));
+            }
+            CloseDatabaseConnection();
+            CheckConsistency();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QStringList stored = StoredNumbers();
+        for (const QString &number : std::as_const(promised))
+            QVERIFY2(stored.contains(number), qPrintable(number + " was reported stored and is missing"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 5 && arguments.at(1) == "--desk") {
+        SetAppDir(arguments.at(3));
+        if (arguments.at(2) == "add")
+            return RunAddingDesk(arguments.at(4), arguments.value(5).toInt());
+        return RunChurningDesk(arguments.at(4));
+    }
+    TestStoreProcesses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_storeprocesses.moc"
