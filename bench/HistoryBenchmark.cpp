@@ -9,8 +9,8 @@
 // The database is filled by a child process (bench_history --fill <folder> <receipts>), so
 // the peak memory measured is that of loading and showing the list alone.
 #include "common/AppPaths.h"
-#include "core/ui/SGridHelper.h"
 #include "core/StringGridModel.h"
+#include "core/ui/SGridHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
 #include "dataaccess/JetSql.h"
@@ -54,13 +54,15 @@ bool FillDatabase(int receipts)
     if (!db.transaction())
         return false;
     QSqlQuery main(db);
-    main.prepare("insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, "
-                 "Charge, CheckIn, CheckOut, Payee, Total, TotalBig, TotalBig3, TotalBig2, TotalBig1, Remark) "
-                 "values (?, ?, ?, 100, '壹佰零拾零元零角零分', ?, 2, ?, ?, ?, '前台收银员', ?, "
-                 "'叁佰肆拾零元零角零分', '零', '零', '零', '含早餐，延迟退房至下午两点')");
+    main.prepare(
+        "insert into tb_ReceiptMain (ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, "
+        "Charge, CheckIn, CheckOut, Payee, Total, TotalBig, TotalBig3, TotalBig2, TotalBig1, Remark) "
+        "values (?, ?, ?, 100, '壹佰零拾零元零角零分', ?, 2, ?, ?, ?, '前台收银员', ?, "
+        "'叁佰肆拾零元零角零分', '零', '零', '零', '含早餐，延迟退房至下午两点')");
     QSqlQuery guest(db);
-    guest.prepare("insert into tb_ReceiptDetail ([index], ReceiptNO, Name, Phone, IDCard, PlateNo, Address, VIP) "
-                  "values (?, ?, ?, '13800138000', '110101199001011234', '京A12345', '北京市东城区竹林路1号', '否')");
+    guest.prepare(
+        "insert into tb_ReceiptDetail ([index], ReceiptNO, Name, Phone, IDCard, PlateNo, Address, VIP) "
+        "values (?, ?, ?, '13800138000', '110101199001011234', '京A12345', '北京市东城区竹林路1号', '否')");
     const QDateTime start(QDate(2016, 1, 1), QTime(8, 0));
     for (int i = 0; i < receipts; ++i) {
         const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QLatin1Char('0'));
@@ -102,7 +104,8 @@ int Fill(const QString &folder, int receipts)
     SetAppDir(folder);
     QDir().mkpath(folder + QStringLiteral("/Data"));
     QString error;
-    if (!CreateDatabaseFromSchema(QStringLiteral(PIAOFANG_SOURCE_DIR "/Data/schema.sql"), DatabaseFilePath(), &error)
+    if (!CreateDatabaseFromSchema(QStringLiteral(PIAOFANG_SOURCE_DIR "/Data/schema.sql"), DatabaseFilePath(),
+                                  &error)
         || !TestConnection(3) || !FillDatabase(receipts)) {
         std::fprintf(stderr, "could not build the database: %s\n", qPrintable(error));
         return 1;
@@ -150,7 +153,8 @@ int main(int argc, char **argv)
     const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
     double sqliteLoad = 0;
     if (!sqlite3.isEmpty()) {
-        const QString statement = JetToSqlite(ReceiptListStatement(ReceiptListFilter::All, QDate::currentDate()));
+        const QString statement
+            = JetToSqlite(ReceiptListStatement(ReceiptListFilter::All, QDate::currentDate()));
         auto runSqlite = [&] {
             QProcess process;
             process.setStandardOutputFile(QProcess::nullDevice());
@@ -165,17 +169,28 @@ int main(int argc, char **argv)
     TReceiptMain receipt;
     int added = 0;
     const double addAndReload = MedianMilliseconds(repetitions, [&] {
-        ReceiptEditorValues values{QStringLiteral("B%1").arg(++added, 7, 10, QLatin1Char('0')), QStringLiteral("A101"),
-                                   QStringLiteral("120"), QStringLiteral("100"), QStringLiteral("2"),
-                                   QStringLiteral("2026-12-13"), QStringLiteral("14:00:00"),
-                                   QStringLiteral("2026-12-15"), QStringLiteral("12:00:00"),
-                                   QStringLiteral("前台收银员"), QStringLiteral("340.00"),
-                                   QStringLiteral("叁佰肆拾零元零角零分"), QStringLiteral("含早餐")};
+        ReceiptEditorValues values{QStringLiteral("B%1").arg(++added, 7, 10, QLatin1Char('0')),
+                                   QStringLiteral("A101"),
+                                   QStringLiteral("120"),
+                                   QStringLiteral("100"),
+                                   QStringLiteral("2"),
+                                   QStringLiteral("2026-12-13"),
+                                   QStringLiteral("14:00:00"),
+                                   QStringLiteral("2026-12-15"),
+                                   QStringLiteral("12:00:00"),
+                                   QStringLiteral("前台收银员"),
+                                   QStringLiteral("340.00"),
+                                   QStringLiteral("叁佰肆拾零元零角零分"),
+                                   QStringLiteral("含早餐")};
         QList<GuestRow> guests;
         for (int row = 1; row <= 6; ++row)
-            guests.append({row, TGuest{{}, QStringLiteral("客人%1").arg(row), QStringLiteral("13800138000"),
-                                       QStringLiteral("110101199001011234"), QStringLiteral("北京"),
-                                       QStringLiteral("京A12345"), QStringLiteral("是")}});
+            guests.append({row, TGuest{{},
+                                       QStringLiteral("客人%1").arg(row),
+                                       QStringLiteral("13800138000"),
+                                       QStringLiteral("110101199001011234"),
+                                       QStringLiteral("北京"),
+                                       QStringLiteral("京A12345"),
+                                       QStringLiteral("是")}});
         AddReceipt(*GatherReceipt(values, QDateTime::currentDateTime()).Receipt, guests);
         loadList();
     });

@@ -60,7 +60,7 @@ bool ConfirmBox(const QString &question)
 QString ErrorReportText(const QString &functionName, const QString &className, const QString &message)
 {
     return QStringLiteral("函数名：") + functionName + QLatin1Char('\r') + QStringLiteral("异常类名：")
-         + className + QLatin1Char('\r') + QStringLiteral("异常信息：") + message;
+           + className + QLatin1Char('\r') + QStringLiteral("异常信息：") + message;
 }
 
 void ShowErrorReport(const QString &functionName, const QString &className, const QString &message)

@@ -29,7 +29,8 @@ inline const Setting<bool> CheckInTime{MainSection, QStringLiteral("CheckInTime"
 inline const Setting<bool> AddDeposit{MainSection, QStringLiteral("AddDeposit"), true};
 
 // Receipt numbers: prefix, the date switch ("-1" on, "0" off) and the running number.
-inline const Setting<QString> ReceiptNOPreCustom{MainSection, QStringLiteral("ReceiptNOPreCustom"), QString()};
+inline const Setting<QString> ReceiptNOPreCustom{MainSection, QStringLiteral("ReceiptNOPreCustom"),
+                                                 QString()};
 inline const Setting<QString> ReceiptNOPreDate{MainSection, QStringLiteral("ReceiptNOPreDate"), QString()};
 inline const Setting<QString> ReceiptNOBeginNum{MainSection, QStringLiteral("ReceiptNOBeginNum"), QString()};
 

@@ -60,5 +60,5 @@ bool WriteDesktopShortcut(const QString &desktopFolder, const QString &executabl
     if (!file.commit())
         return false;
     return QFile::setPermissions(file.fileName(), QFile::permissions(file.fileName()) | QFileDevice::ExeOwner
-                                                        | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+                                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }

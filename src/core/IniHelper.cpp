@@ -108,9 +108,9 @@ bool CanWrite(const QString &section, const QString &key, const QString &value)
 {
     const QString trimmedKey = key.trimmed();
     return !section.trimmed().isEmpty() && !section.contains(QLatin1Char(']')) && !HasLineBreak(section)
-        && !trimmedKey.isEmpty() && !trimmedKey.contains(QLatin1Char('=')) && !HasLineBreak(trimmedKey)
-        && !trimmedKey.startsWith(QLatin1Char(';')) && !trimmedKey.startsWith(QLatin1Char('#'))
-        && !trimmedKey.startsWith(QLatin1Char('[')) && !HasLineBreak(value);
+           && !trimmedKey.isEmpty() && !trimmedKey.contains(QLatin1Char('=')) && !HasLineBreak(trimmedKey)
+           && !trimmedKey.startsWith(QLatin1Char(';')) && !trimmedKey.startsWith(QLatin1Char('#'))
+           && !trimmedKey.startsWith(QLatin1Char('[')) && !HasLineBreak(value);
 }
 
 // Reads one value; nullopt when the key is absent, failure reported through ok.

@@ -100,8 +100,8 @@ bool Open(const QString &path, const struct stat &status, int timeoutSeconds)
     QUrl uri = QUrl::fromLocalFile(path);
     uri.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
-                             .arg(qMax(0, timeoutSeconds) * 1000));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, timeoutSeconds) * 1000));
     if (!db.open() || !RegisterFunctions(db)) {
         db = QSqlDatabase();
         DropConnection();
@@ -187,7 +187,9 @@ QString DatabaseFilePath()
 bool TestConnection(int timeoutSeconds)
 {
     const QString path = DatabaseFilePath();
-    struct stat status {};
+    struct stat status
+    {
+    };
     const QByteArray nativePath = QFile::encodeName(path);
     if (::stat(nativePath.constData(), &status) != 0 || !S_ISREG(status.st_mode)
         || !QFileInfo(path).isReadable()) {
@@ -196,7 +198,7 @@ bool TestConnection(int timeoutSeconds)
     }
     const OpenedFile &opened = Opened();
     const bool sameFile = opened.IsOpen && opened.Path == path && opened.Device == status.st_dev
-                       && opened.Inode == status.st_ino;
+                          && opened.Inode == status.st_ino;
     if (!sameFile && !Open(path, status, timeoutSeconds))
         return false;
     if (!Answers(DatabaseConnection())) {
@@ -405,7 +407,8 @@ bool Exists(const QString &table, const QString &column, const QString &value, b
     }
     const QString condition = ignoreCase ? QStringLiteral(" where LCase(") + column + QStringLiteral(") = ?")
                                          : QStringLiteral(" where ") + column + QStringLiteral(" = ?");
-    const QString sql = SqlLines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table, condition});
+    const QString sql
+        = SqlLines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table, condition});
     QSqlQuery query;
     if (!GetQuery(query, sql, {ignoreCase ? value.toLower() : value})) {
         // The statement never opened; reading it is the same failure a closed query gives.

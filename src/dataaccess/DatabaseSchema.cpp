@@ -21,7 +21,8 @@ bool CreateDatabaseFromSchema(const QString &schemaFile, const QString &database
 
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(databaseFile);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return fail(message);

@@ -23,7 +23,8 @@ std::optional<QString> DateLiteral(const QString &inner)
     for (const QString &format : formats) {
         const QDateTime moment = QDateTime::fromString(text, format);
         if (moment.isValid())
-            return QLatin1Char('\'') + moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+            return QLatin1Char('\'') + moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   + QLatin1Char('\'');
     }
     return std::nullopt;
 }
@@ -79,7 +80,8 @@ QString JetToSqlite(const QString &jetSql)
     const qsizetype size = jetSql.size();
     while (i < size) {
         const QChar c = jetSql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')
+            || c == QLatin1Char('`')) {
             // Quoted text and quoted names pass through untouched.
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             qsizetype end = i + 1;

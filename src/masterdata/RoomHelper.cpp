@@ -1,7 +1,7 @@
 #include "RoomHelper.h"
 
-#include "dataaccess/ADOHelper.h"
 #include "common/RecordId.h"
+#include "dataaccess/ADOHelper.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

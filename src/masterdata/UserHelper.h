@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/CurrentUser.h"
 #include "common/UserRecord.h"
+#include "masterdata/CurrentUser.h"
 
 #include <QList>
 #include <QString>

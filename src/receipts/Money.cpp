@@ -19,13 +19,15 @@ std::optional<Money> Money::Parse(const QString &text)
     const QString trimmed = text.trimmed();
     qsizetype position = 0;
     bool negative = false;
-    if (position < trimmed.size() && (trimmed.at(position) == QLatin1Char('-') || trimmed.at(position) == QLatin1Char('+'))) {
+    if (position < trimmed.size()
+        && (trimmed.at(position) == QLatin1Char('-') || trimmed.at(position) == QLatin1Char('+'))) {
         negative = trimmed.at(position) == QLatin1Char('-');
         ++position;
     }
     __int128 whole = 0;
     int wholeDigits = 0;
-    while (position < trimmed.size() && trimmed.at(position).isDigit() && trimmed.at(position).unicode() < 128) {
+    while (position < trimmed.size() && trimmed.at(position).isDigit()
+           && trimmed.at(position).unicode() < 128) {
         whole = whole * 10 + (trimmed.at(position).unicode() - '0');
         if (whole > MaximumYuan)
             return std::nullopt;
@@ -37,7 +39,8 @@ std::optional<Money> Money::Parse(const QString &text)
     int fractionDigits = 0;
     if (position < trimmed.size() && trimmed.at(position) == QLatin1Char('.')) {
         ++position;
-        while (position < trimmed.size() && trimmed.at(position).isDigit() && trimmed.at(position).unicode() < 128) {
+        while (position < trimmed.size() && trimmed.at(position).isDigit()
+               && trimmed.at(position).unicode() < 128) {
             if (fractionDigits < 8) {
                 fraction = fraction * 10 + (trimmed.at(position).unicode() - '0');
                 ++fractionDigits;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "receipts/Money.h"
 #include "common/ReceiptRecords.h"
+#include "receipts/Money.h"
 
 #include <QDate>
 #include <QString>

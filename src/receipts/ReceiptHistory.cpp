@@ -32,9 +32,10 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index)
 QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
 {
     // Only the listed columns: a list of 100,000 receipts reads each of them once.
-    QStringList lines{QStringLiteral(" select ReceiptNO, ReceiptDate, RoomNo, CheckIn, CheckOut, Total, Deposit, "
-                                     "Charge, Price, Days, Payee, Remark "),
-                      QStringLiteral(" from tb_ReceiptMain")};
+    QStringList lines{
+        QStringLiteral(" select ReceiptNO, ReceiptDate, RoomNo, CheckIn, CheckOut, Total, Deposit, "
+                       "Charge, Price, Days, Payee, Remark "),
+        QStringLiteral(" from tb_ReceiptMain")};
     QDate from;
     QDate to;
     if (filter == ReceiptListFilter::Today) {
@@ -45,9 +46,9 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
         to = QDate(today.year(), today.month(), today.daysInMonth());
     }
     if (from.isValid()) {
-        lines.append(QStringLiteral(" where ReceiptDate between #") + from.toString(QStringLiteral("yyyy-MM-dd"))
-                     + QStringLiteral(" 00:00:00# and #") + to.toString(QStringLiteral("yyyy-MM-dd"))
-                     + QStringLiteral(" 23:59:59#"));
+        lines.append(QStringLiteral(" where ReceiptDate between #")
+                     + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00# and #")
+                     + to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59#"));
     }
     lines.append(QStringLiteral("  order by  ReceiptNO desc "));
     return SqlLines(lines);
@@ -55,9 +56,10 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
 
 QStringList ReceiptHistoryHeaders()
 {
-    return {QStringLiteral("序号"), QStringLiteral("收据编号"), QStringLiteral("开单日期"), QStringLiteral("入住房号"),
-            QStringLiteral("入住日期"), QStringLiteral("退房日期"), QStringLiteral("总额"), QStringLiteral("押金"),
-            QStringLiteral("房费"), QStringLiteral("房价"), QStringLiteral("天数"), QStringLiteral("收款人"),
+    return {QStringLiteral("序号"),     QStringLiteral("收据编号"), QStringLiteral("开单日期"),
+            QStringLiteral("入住房号"), QStringLiteral("入住日期"), QStringLiteral("退房日期"),
+            QStringLiteral("总额"),     QStringLiteral("押金"),     QStringLiteral("房费"),
+            QStringLiteral("房价"),     QStringLiteral("天数"),     QStringLiteral("收款人"),
             QStringLiteral("收据备注")};
 }
 

@@ -35,7 +35,8 @@ ReceiptNumberSettings ReadReceiptNumberSettings()
 bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings)
 {
     const bool custom = WriteSetting(Settings::ReceiptNOPreCustom, settings.PreCustom.trimmed());
-    const bool date = WriteSetting(Settings::ReceiptNOPreDate, settings.PreDate ? QStringLiteral("-1") : QStringLiteral("0"));
+    const bool date = WriteSetting(Settings::ReceiptNOPreDate,
+                                   settings.PreDate ? QStringLiteral("-1") : QStringLiteral("0"));
     const bool begin = WriteSetting(Settings::ReceiptNOBeginNum, settings.BeginNum.trimmed());
     return custom && date && begin;
 }
@@ -43,7 +44,7 @@ bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings)
 QString ComposeReceiptNumber(const ReceiptNumberSettings &settings, const QDate &today)
 {
     return settings.PreCustom + (settings.PreDate ? today.toString(QStringLiteral("yyMMdd")) : QString())
-         + settings.BeginNum;
+           + settings.BeginNum;
 }
 
 QString BuildReceiptNumber(const QDate &today)
@@ -105,7 +106,7 @@ std::optional<FreeReceiptNumber> FindFreeReceiptNumber(const ReceiptNumberSettin
     ReceiptNumberSettings composed = settings;
     const QString prefix = ComposeReceiptNumber({settings.PreCustom, settings.PreDate, QString()}, today);
     const QString foldedPrefix = FoldAscii(prefix);
-    QString running = IsDigits(settings.BeginNum) ? settings.BeginNum : QStringLiteral("0000001");
+    QString running = IsDigitsOnly(settings.BeginNum) ? settings.BeginNum : QStringLiteral("0000001");
     // A run that fills every number of a width goes on one digit wider, in a new range.
     for (int widths = 0; widths < 64; ++widths) {
         const qsizetype width = running.size();
@@ -122,7 +123,7 @@ std::optional<FreeReceiptNumber> FindFreeReceiptNumber(const ReceiptNumberSettin
             if (stored.size() != prefix.size() + width || !stored.startsWith(foldedPrefix))
                 continue;
             const QString digits = stored.mid(prefix.size());
-            if (!IsDigits(digits) || digits < running)
+            if (!IsDigitsOnly(digits) || digits < running)
                 continue;
             if (digits > running)
                 break;

@@ -9,7 +9,7 @@
 // moment it is composed, then the running number, all kept in the configuration file.
 struct ReceiptNumberSettings
 {
-    QString PreCustom;               // "" when the custom prefix is off
+    QString PreCustom; // "" when the custom prefix is off
     bool PreDate = false;
     QString BeginNum = QStringLiteral("0000001");
 };

@@ -237,15 +237,17 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
         return result;
     }
     // The new number may only be the loaded one (in any letter case) or a free one.
-    if (receipt.ReceiptNO.compare(loadedNumber, Qt::CaseInsensitive) != 0 && ReceiptNOExists(receipt.ReceiptNO)) {
-        result.Message = QStringLiteral("收据编号“%1”已属于另一张收据，不能保存修改。").arg(receipt.ReceiptNO);
+    if (receipt.ReceiptNO.compare(loadedNumber, Qt::CaseInsensitive) != 0
+        && ReceiptNOExists(receipt.ReceiptNO)) {
+        result.Message
+            = QStringLiteral("收据编号“%1”已属于另一张收据，不能保存修改。").arg(receipt.ReceiptNO);
         return result;
     }
     const QList<GuestRow> stored = GuestsToStore(guests);
     RememberFailure(QSqlError());
     result.Stored = RunInTransaction([&] {
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
-            && InsertReceiptDetails(receipt.ReceiptNO, stored);
+               && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
         result.Message = WithReason(QStringLiteral("修改没有保存，原收据保持不变。"));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ReceiptRecords.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/Money.h"
-#include "common/ReceiptRecords.h"
 
 #include <QDateTime>
 #include <QList>

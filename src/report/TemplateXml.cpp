@@ -296,7 +296,8 @@ private:
             for (const char16_t *name : allowed)
                 known = known || attribute.name() == QStringView(name);
             if (!known)
-                return Fail(QStringLiteral("<%1> 没有属性“%2”").arg(Excerpt(FXml.name()), Excerpt(attribute.name())));
+                return Fail(
+                    QStringLiteral("<%1> 没有属性“%2”").arg(Excerpt(FXml.name()), Excerpt(attribute.name())));
         }
         return true;
     }
@@ -314,8 +315,8 @@ private:
         const QString text = Text(name);
         const std::optional<int> parsed = TextToHundredths(text);
         if (!parsed)
-            return Fail(
-                QStringLiteral("属性“%1”的值“%2”不是最多两位小数的数字").arg(QStringView(name), Excerpt(text)));
+            return Fail(QStringLiteral("属性“%1”的值“%2”不是最多两位小数的数字")
+                            .arg(QStringView(name), Excerpt(text)));
         if (*parsed < minimum)
             return Fail(QStringLiteral("属性“%1”的值“%2”太小").arg(QStringView(name), Excerpt(text)));
         value = *parsed;
@@ -328,7 +329,8 @@ private:
             return true;
         const QString text = Text(name);
         if (text != u"true" && text != u"false")
-            return Fail(QStringLiteral("属性“%1”的值“%2”应为 true 或 false").arg(QStringView(name), Excerpt(text)));
+            return Fail(
+                QStringLiteral("属性“%1”的值“%2”应为 true 或 false").arg(QStringView(name), Excerpt(text)));
         value = text == u"true";
         return true;
     }
@@ -344,7 +346,8 @@ private:
             return Fail(QStringLiteral("属性“%1”的值“%2”的颜色精度超过每通道 8 位，请写成 #rrggbb")
                             .arg(QStringView(name), Excerpt(Text(name))));
         if (!color.isValid())
-            return Fail(QStringLiteral("属性“%1”的值“%2”不是颜色").arg(QStringView(name), Excerpt(Text(name))));
+            return Fail(
+                QStringLiteral("属性“%1”的值“%2”不是颜色").arg(QStringView(name), Excerpt(Text(name))));
         value = color;
         return true;
     }

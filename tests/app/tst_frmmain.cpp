@@ -1,12 +1,12 @@
 #include "DeskFixture.h"
 
-#include "maintenance/BackupFolder.h"
 #include "app/ui/DeploymentLinks.h"
 #include "app/ui/Skin.h"
 #include "app/ui/ufrmHelp.h"
 #include "common/AppPaths.h"
 #include "core/DesktopShortcut.h"
 #include "localisation/LanguageHelper.h"
+#include "maintenance/BackupFolder.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 

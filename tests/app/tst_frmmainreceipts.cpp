@@ -1,12 +1,12 @@
 // Adding, changing, deleting, listing and exporting stored receipts through the desk.
 #include "DeskFixture.h"
 
-#include "core/ui/FileDialogs.h"
 #include "core/StringGridModel.h"
+#include "core/ui/FileDialogs.h"
 #include "printing/ui/ReceiptPrinting.h"
-#include "report/PreparedReport.h"
-#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptStore.h"
+#include "receipts/ui/ReceiptEditor.h"
+#include "report/PreparedReport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -159,8 +159,8 @@ private Q_SLOTS:
         DoubleClickRow(form, 0);
         form.mniDeleteSelectReceiptClick();
         form.mniDeleteAllReceiptClick();
-        QCOMPARE(desk.Messages->Texts(),
-                 (QStringList{"只有管理员才能修改收据！", "只有管理员才能删除收据！", "只有管理员才能删除收据！"}));
+        QCOMPARE(desk.Messages->Texts(), (QStringList{"只有管理员才能修改收据！", "只有管理员才能删除收据！",
+                                                      "只有管理员才能删除收据！"}));
         QVERIFY(!form.Editor->btnEdit->isEnabled());
         QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
     }
@@ -214,7 +214,8 @@ private Q_SLOTS:
     {
         DeskFixture desk;
         for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
-            QVERIFY(QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
+            QVERIFY(
+                QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
         QStringList log;
         SetReceiptPrintDialogs(std::make_unique<RecordedPrints>(&log));
         TfrmMain &form = desk.Show();

@@ -2,8 +2,8 @@
 
 #include "app/ui/Skin.h"
 #include "core/StringGridModel.h"
-#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ReceiptNumber.h"
+#include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/RefreshPicture.h"
 
 #include <QAction>

@@ -131,7 +131,8 @@ QString LayerReport::Describe() const
     for (auto it = Edges.cbegin(); it != Edges.cend(); ++it) {
         QStringList targets(it.value().cbegin(), it.value().cend());
         targets.sort();
-        lines.append(QStringLiteral("  ") + it.key() + QStringLiteral(" -> ") + targets.join(QStringLiteral(", ")));
+        lines.append(QStringLiteral("  ") + it.key() + QStringLiteral(" -> ")
+                     + targets.join(QStringLiteral(", ")));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -184,7 +185,8 @@ QStringList SettingNamesOutsideModule(const QString &sourceRoot)
     // the declarations put the section and key first.
     static const QRegularExpression declaration(
         QStringLiteral(R"re(Setting<[^>]+>\s+\w+\{\s*\w+,\s*QStringLiteral\("([^"]+)"\))re"));
-    static const QRegularExpression section(QStringLiteral(R"re(QString\s+\w*Section\s*=\s*QStringLiteral\("([^"]+)"\))re"));
+    static const QRegularExpression section(
+        QStringLiteral(R"re(QString\s+\w*Section\s*=\s*QStringLiteral\("([^"]+)"\))re"));
     QSet<QString> names;
     const QString declarations = ReadText(sourceRoot + QLatin1Char('/') + module);
     for (auto it = declaration.globalMatch(declarations); it.hasNext();)

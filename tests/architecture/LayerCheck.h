@@ -19,7 +19,10 @@ struct LayerReport
     // "common/Settings.h -> core/IniHelper.h": the bottom layer includes nothing of src/.
     QStringList CommonIncludes;
 
-    bool IsClean() const { return Circles.isEmpty() && WidgetIncludesInCore.isEmpty() && CommonIncludes.isEmpty(); }
+    bool IsClean() const
+    {
+        return Circles.isEmpty() && WidgetIncludesInCore.isEmpty() && CommonIncludes.isEmpty();
+    }
     QString Describe() const;
 };
 

@@ -13,7 +13,8 @@ class TestLayers : public QObject
 
     static QSet<QString> WidgetHeaders()
     {
-        return InstalledWidgetHeaders(QString::fromUtf8(PIAOFANG_WIDGET_INCLUDE_DIRS).split(QLatin1Char('|')));
+        return InstalledWidgetHeaders(
+            QString::fromUtf8(PIAOFANG_WIDGET_INCLUDE_DIRS).split(QLatin1Char('|')));
     }
 
     static void Write(const QString &root, const QString &path, const QByteArray &text)
@@ -49,7 +50,8 @@ private slots:
         Write(root, QStringLiteral("common/Settings.h"),
               "inline const QString MainSection = QStringLiteral(\"Main\");\n"
               "inline const Setting<bool> AddDeposit{MainSection, QStringLiteral(\"AddDeposit\"), true};\n"
-              "inline const Setting<QString> Lian1{MainSection, QStringLiteral(\"Lian1\"), QStringLiteral(\"x\")};\n");
+              "inline const Setting<QString> Lian1{MainSection, QStringLiteral(\"Lian1\"), "
+              "QStringLiteral(\"x\")};\n");
         Write(root, QStringLiteral("receipts/Editor.cpp"),
               "// \"AddDeposit\" in a comment is fine\n"
               "/* so is \"Lian1\" */ auto text = QStringLiteral(\"x\");\n");
@@ -92,8 +94,10 @@ private slots:
         Write(root, QStringLiteral("common/Paths.h"), "#pragma once\n#include <QString>\n");
         Write(root, QStringLiteral("core/Ini.h"), "#include \"common/Paths.h\"\n#include <QObject>\n");
         Write(root, QStringLiteral("report/Model.h"), "#include \"core/Ini.h\"\n");
-        Write(root, QStringLiteral("report/ui/Designer.h"), "#include <QWidget>\n#include \"report/Model.h\"\n");
-        Write(root, QStringLiteral("app/main.cpp"), "#include <QApplication>\n#include \"report/ui/Designer.h\"\n");
+        Write(root, QStringLiteral("report/ui/Designer.h"),
+              "#include <QWidget>\n#include \"report/Model.h\"\n");
+        Write(root, QStringLiteral("app/main.cpp"),
+              "#include <QApplication>\n#include \"report/ui/Designer.h\"\n");
         QVERIFY2(CheckLayers(root, WidgetHeaders()).IsClean(), "the clean tree passes");
 
         Write(root, QString::fromUtf8(file), text);

@@ -94,7 +94,8 @@ private Q_SLOTS:
     {
         TestAppDir app(TestAppDir::Empty);
         QVERIFY(IniWriteString("Main", "DatabaseBackupPath", "D:\\竹砾票坊（备份目录）", ConfigFile));
-        QCOMPARE(IniReadString("MAIN", "databasebackuppath", "", ConfigFile), QString("D:\\竹砾票坊（备份目录）"));
+        QCOMPARE(IniReadString("MAIN", "databasebackuppath", "", ConfigFile),
+                 QString("D:\\竹砾票坊（备份目录）"));
         // Writing under another letter case replaces the value in place instead of adding a key.
         QVERIFY(IniWriteString("main", "DATABASEBACKUPPATH", "/srv/备份", ConfigFile));
         QFile file(app.FilePath("Data/Config.ini"));

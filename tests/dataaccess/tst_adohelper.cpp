@@ -18,17 +18,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sqlite");
         QTest::newRow("top") << " select top 30 * \r\n from tb_User\r\n order by id desc \r\n"
                              << " select * \r\n from tb_User\r\n order by id desc LIMIT 30 \r\n";
-        QTest::newRow("top in upper case") << "SELECT TOP 5 Name FROM t;" << "SELECT Name FROM t LIMIT 5;";
+        QTest::newRow("top in upper case") << "SELECT TOP 5 Name FROM t;"
+                                           << "SELECT Name FROM t LIMIT 5;";
         QTest::newRow("date literals")
             << " where ReceiptDate between #2026-12-01 00:00:00# and #2026-12-31 23:59:59#"
             << " where ReceiptDate between '2026-12-01 00:00:00' and '2026-12-31 23:59:59'";
-        QTest::newRow("short date literal") << "x = #2026-1-5#" << "x = '2026-01-05 00:00:00'";
-        QTest::newRow("hash inside text stays") << "Name = '#2026-01-01#'" << "Name = '#2026-01-01#'";
+        QTest::newRow("short date literal") << "x = #2026-1-5#"
+                                            << "x = '2026-01-05 00:00:00'";
+        QTest::newRow("hash inside text stays") << "Name = '#2026-01-01#'"
+                                                << "Name = '#2026-01-01#'";
         QTest::newRow("top inside text stays") << "select Name from t where Name = 'select top 3'"
                                                << "select Name from t where Name = 'select top 3'";
-        QTest::newRow("bracketed index stays") << "order  by d.[index] asc" << "order  by d.[index] asc";
-        QTest::newRow("a column called top1 stays") << "select top1 from t" << "select top1 from t";
-        QTest::newRow("quote doubling") << "x = 'O''Brien #1#'" << "x = 'O''Brien #1#'";
+        QTest::newRow("bracketed index stays") << "order  by d.[index] asc"
+                                               << "order  by d.[index] asc";
+        QTest::newRow("a column called top1 stays") << "select top1 from t"
+                                                    << "select top1 from t";
+        QTest::newRow("quote doubling") << "x = 'O''Brien #1#'"
+                                        << "x = 'O''Brien #1#'";
     }
 
     void jetDialectIsTranslated()
@@ -100,7 +106,8 @@ private Q_SLOTS:
         QVERIFY(Exists("tb_User", "UserName", "Admin", true));
         QVERIFY(Exists("tb_User", "UserName", "admin", false));
         QVERIFY(!Exists("tb_User", "UserName", "nobody", true));
-        QVERIFY(ExecSql(" insert into tb_User(UserName,RealName,PWD,Power,Status) values('O''Brien','Ö','','普通用户','有效')"));
+        QVERIFY(ExecSql(" insert into tb_User(UserName,RealName,PWD,Power,Status) "
+                        "values('O''Brien','Ö','','普通用户','有效')"));
         // A quote in the value is part of the name, never part of the statement.
         QVERIFY(Exists("tb_User", "UserName", "o'brien", true));
         QVERIFY(!Exists("tb_User", "UserName", "'o''brien'", true));
@@ -143,10 +150,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("price as quoted number") << "insert into tb_Room(RoomNo,Price,Deposit) values('101','88.5','100')" << true;
-        QTest::newRow("price that is no number") << "insert into tb_Room(RoomNo,Price,Deposit) values('102','abc','100')" << false;
-        QTest::newRow("empty price") << "insert into tb_Room(RoomNo,Price,Deposit) values('103','','100')" << false;
-        const QString receipt = "insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut) values('%1','%2','2026-12-13 12:00:00','2026-12-14 12:00:00')";
+        QTest::newRow("price as quoted number")
+            << "insert into tb_Room(RoomNo,Price,Deposit) values('101','88.5','100')" << true;
+        QTest::newRow("price that is no number")
+            << "insert into tb_Room(RoomNo,Price,Deposit) values('102','abc','100')" << false;
+        QTest::newRow("empty price") << "insert into tb_Room(RoomNo,Price,Deposit) values('103','','100')"
+                                     << false;
+        const QString receipt = "insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut) "
+                                "values('%1','%2','2026-12-13 12:00:00','2026-12-14 12:00:00')";
         QTest::newRow("date-time text") << receipt.arg("1", "2026-12-13 08:00:00") << true;
         QTest::newRow("not a date") << receipt.arg("2", "yesterday") << false;
         QTest::newRow("date without time") << receipt.arg("3", "2026-12-13") << false;
@@ -223,7 +234,7 @@ private Q_SLOTS:
         RecordedMessages messages;
         QVERIFY(!RunInTransaction([] {
             return ExecInsert("insert into tb_Remark(Name) values('first')")
-                && ExecInsert("insert into tb_Nowhere values(1)");
+                   && ExecInsert("insert into tb_Nowhere values(1)");
         }));
         QVERIFY(!Exists("tb_Remark", "Name", "first", true));
         QVERIFY(RunInTransaction([] { return ExecInsert("insert into tb_Remark(Name) values('first')"); }));

@@ -30,15 +30,16 @@ QStringList Rows(const QString &sql)
 
 QString InsertReceipt(const QString &number, const QString &issued)
 {
-    return SqlLines({" insert into tb_ReceiptMain ( ",
-                     " ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, Charge, CheckIn, CheckOut, "
-                     " Payee, Total, TotalBig, TotalBig9, TotalBig8, TotalBig7, TotalBig6, TotalBig5, TotalBig4, "
-                     " TotalBig3, TotalBig2, TotalBig1, Remark ",
-                     " ) values ( ",
-                     Q(number) + "," + Q(issued) + "," + Q("A101") + ",100," + Q("壹佰元整") + ",33.33,1.5,50,"
-                         + Q("2026-12-13 14:00:00") + "," + Q("2026-12-15 12:00:00") + "," + Q("管理员")
-                         + ",150," + Q("壹佰伍拾元整") + ",'','','','','','','壹','伍','零'," + Q("含早餐"),
-                     " ) "});
+    return SqlLines(
+        {" insert into tb_ReceiptMain ( ",
+         " ReceiptNO, ReceiptDate, RoomNo, Deposit, DepositBig, Price, Days, Charge, CheckIn, CheckOut, "
+         " Payee, Total, TotalBig, TotalBig9, TotalBig8, TotalBig7, TotalBig6, TotalBig5, TotalBig4, "
+         " TotalBig3, TotalBig2, TotalBig1, Remark ",
+         " ) values ( ",
+         Q(number) + "," + Q(issued) + "," + Q("A101") + ",100," + Q("壹佰元整") + ",33.33,1.5,50,"
+             + Q("2026-12-13 14:00:00") + "," + Q("2026-12-15 12:00:00") + "," + Q("管理员") + ",150,"
+             + Q("壹佰伍拾元整") + ",'','','','','','','壹','伍','零'," + Q("含早餐"),
+         " ) "});
 }
 
 QString InsertGuest(int index, const QString &number, const QString &name)
@@ -57,7 +58,11 @@ class TestJetStatements : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { FApp = std::make_unique<TestAppDir>(); FMessages = std::make_unique<RecordedMessages>(); }
+    void init()
+    {
+        FApp = std::make_unique<TestAppDir>();
+        FMessages = std::make_unique<RecordedMessages>();
+    }
     void cleanup()
     {
         QCOMPARE((*FMessages)->Texts(), QStringList());
@@ -70,19 +75,21 @@ private Q_SLOTS:
         QCOMPARE(Rows(SqlLines({" select UserName ", " from tb_User ", " where Status ='有效'"})),
                  QStringList{"admin"});
         QVERIFY(ExecInsert(SqlLines({" insert into tb_User(UserName,RealName,PWD,Power,Status) ",
-                                     " values(" + Q("tom") + "," + Q("汤姆") + "," + Q("") + "," + Q("普通用户") + ","
-                                         + Q("有效") + ")"})));
+                                     " values(" + Q("tom") + "," + Q("汤姆") + "," + Q("") + ","
+                                         + Q("普通用户") + "," + Q("有效") + ")"})));
         // Names compare without regard to letter case.
         QCOMPARE(Rows(SqlLines({" select * ", " from tb_User ", " where UserName=" + Q("TOM"),
                                 " and   PWD=" + Q(""), " and Status =" + Q("有效")}))
                      .size(),
                  1);
         QCOMPARE(Rows(SqlLines({" select * ", " from tb_User ", " order by id asc "})).size(), 2);
-        QVERIFY(ExecUpdate(SqlLines({" update tb_User set ", " UserName =" + Q("tom"), " ,RealName =" + Q("汤姆二"),
-                                     " ,PWD =" + Q(""), " ,Power =" + Q("普通用户"), " ,Status =" + Q("失效"),
-                                     " where ID =2"})));
+        QVERIFY(ExecUpdate(SqlLines(
+            {" update tb_User set ", " UserName =" + Q("tom"), " ,RealName =" + Q("汤姆二"),
+             " ,PWD =" + Q(""), " ,Power =" + Q("普通用户"), " ,Status =" + Q("失效"), " where ID =2"})));
         QVERIFY(Exists("tb_User", "RealName", "汤姆二", true));
-        QCOMPARE(Rows(SqlLines({" select top 30 * ", " from tb_User", " order by id desc "})).first().section('|', 1, 1),
+        QCOMPARE(Rows(SqlLines({" select top 30 * ", " from tb_User", " order by id desc "}))
+                     .first()
+                     .section('|', 1, 1),
                  QString("tom"));
         QVERIFY(ExecDelete(SqlLines({" delete from tb_User ", " where ID =2"})));
         QVERIFY(!Exists("tb_User", "UserName", "tom", true));
@@ -91,14 +98,15 @@ private Q_SLOTS:
     void roomStatements()
     {
         for (const char *room : {"A101", "B202", "a103"})
-            QVERIFY(ExecInsert(SqlLines({" insert into tb_Room( ", " RoomNo,  ", " Price,  ", " Deposit  ", " )values( ",
-                                         Q(room) + "," + Q("88.5") + "," + Q("100"), ")"})));
+            QVERIFY(ExecInsert(SqlLines({" insert into tb_Room( ", " RoomNo,  ", " Price,  ", " Deposit  ",
+                                         " )values( ", Q(room) + "," + Q("88.5") + "," + Q("100"), ")"})));
         QCOMPARE(Rows(SqlLines({" select * ", " from tb_Room ", " order by ID desc "})).first(),
                  QString("3|a103|88.5|100"));
-        QVERIFY(ExecUpdate(SqlLines({" update tb_Room set ", " RoomNo   =" + Q("B202"), ",Price   =" + Q("128"),
-                                     ",Deposit  =" + Q("200.50"), " where ID =2"})));
-        QCOMPARE(Rows(SqlLines({" select   *           ", " from   tb_Room       ", " order  by RoomNo asc "})),
-                 (QStringList{"1|A101|88.5|100", "3|a103|88.5|100", "2|B202|128|200.5"}));
+        QVERIFY(ExecUpdate(SqlLines({" update tb_Room set ", " RoomNo   =" + Q("B202"),
+                                     ",Price   =" + Q("128"), ",Deposit  =" + Q("200.50"), " where ID =2"})));
+        QCOMPARE(
+            Rows(SqlLines({" select   *           ", " from   tb_Room       ", " order  by RoomNo asc "})),
+            (QStringList{"1|A101|88.5|100", "3|a103|88.5|100", "2|B202|128|200.5"}));
         // LIKE with % wildcards ignores letter case.
         QCOMPARE(Rows(SqlLines({" select * ", " from tb_Room    ", " where RoomNo like " + Q("%b20%")})),
                  QStringList{"2|B202|128|200.5"});
@@ -110,19 +118,22 @@ private Q_SLOTS:
     {
         QVERIFY(ExecInsert(SqlLines({" insert into tb_Remark(Name)", " values(" + Q("客人's 早餐") + ")"})));
         QVERIFY(ExecUpdate(SqlLines({" update tb_Remark", " set   Name=" + Q("不含早"), " where ID  =1"})));
-        QCOMPARE(Rows(SqlLines({" select * ", " from tb_Remark", " order by ID desc "})), QStringList{"1|不含早"});
+        QCOMPARE(Rows(SqlLines({" select * ", " from tb_Remark", " order by ID desc "})),
+                 QStringList{"1|不含早"});
         QVERIFY(ExecDelete(SqlLines({" delete from tb_Remark", " where ID =1"})));
     }
 
     void printSettingStatements()
     {
         QCOMPARE(Rows(SqlLines({" select * ", " from tb_PrintSetting ", " where id = 1"})).size(), 1);
-        QVERIFY(ExecInsert(SqlLines({" update tb_PrintSetting set ", " Logo =" + Q("/srv/logo.png"),
-                                     ",QRCode =" + Q(""), ",ReceiptTitle =" + Q("收 款 收 据"),
-                                     ",BottomRemark =" + Q("地址：竹林路1号\r\n电话：123"), " where id = 1 "})));
+        QVERIFY(
+            ExecInsert(SqlLines({" update tb_PrintSetting set ", " Logo =" + Q("/srv/logo.png"),
+                                 ",QRCode =" + Q(""), ",ReceiptTitle =" + Q("收 款 收 据"),
+                                 ",BottomRemark =" + Q("地址：竹林路1号\r\n电话：123"), " where id = 1 "})));
         QVERIFY(ExecSql("delete from tb_PrintSetting"));
-        QVERIFY(!ExecInsert(SqlLines({" update tb_PrintSetting set ", " Logo =" + Q(""), ",QRCode =" + Q(""),
-                                      ",ReceiptTitle =" + Q(""), ",BottomRemark =" + Q(""), " where id = 1 "})));
+        QVERIFY(
+            !ExecInsert(SqlLines({" update tb_PrintSetting set ", " Logo =" + Q(""), ",QRCode =" + Q(""),
+                                  ",ReceiptTitle =" + Q(""), ",BottomRemark =" + Q(""), " where id = 1 "})));
     }
 
     void receiptStatements()
@@ -138,31 +149,35 @@ private Q_SLOTS:
                                 "  order by  ReceiptNO desc "}))
                      .size(),
                  1);
-        const QStringList all = Rows(SqlLines({" select * ", " from tb_ReceiptMain", "  order by  ReceiptNO desc "}));
+        const QStringList all
+            = Rows(SqlLines({" select * ", " from tb_ReceiptMain", "  order by  ReceiptNO desc "}));
         QCOMPARE(all.size(), 2);
         QVERIFY(all.first().startsWith("2|0000002|2026-12-14 00:00:00|A101|100|壹佰元整|33.33|1.5|50|"));
 
         // The print statement: guests in the order of their grid rows, numbers matched without case.
-        const QStringList printed = Rows(SqlLines({" select ", " m.ReceiptNO   as  mReceiptNO,  ",
-                                                   " m.Total       as  mTotal,      ", " d.[index]     as  dIndex,      ",
-                                                   " d.Name        as  dName        ", " from   tb_ReceiptMain m          ",
-                                                   " left   outer join  tb_ReceiptDetail d ",
-                                                   " on     m.ReceiptNo = d.ReceiptNo      ",
-                                                   " where  m.ReceiptNO = " + Q("0000001"),
-                                                   " order  by d.[index] asc  "}));
+        const QStringList printed = Rows(
+            SqlLines({" select ", " m.ReceiptNO   as  mReceiptNO,  ", " m.Total       as  mTotal,      ",
+                      " d.[index]     as  dIndex,      ", " d.Name        as  dName        ",
+                      " from   tb_ReceiptMain m          ", " left   outer join  tb_ReceiptDetail d ",
+                      " on     m.ReceiptNo = d.ReceiptNo      ", " where  m.ReceiptNO = " + Q("0000001"),
+                      " order  by d.[index] asc  "}));
         QCOMPARE(printed, (QStringList{"0000001|150|1|张三", "0000001|150|3|李四"}));
         // A receipt without guests still gives its one row.
-        QCOMPARE(Rows(SqlLines({" select m.ReceiptNO as mReceiptNO, d.Name as dName ", " from   tb_ReceiptMain m ",
-                                " left   outer join  tb_ReceiptDetail d ", " on     m.ReceiptNo = d.ReceiptNo ",
-                                " where  m.ReceiptNO = " + Q("0000002"), " order  by d.[index] asc  "})),
-                 QStringList{"0000002|"});
+        QCOMPARE(
+            Rows(SqlLines({" select m.ReceiptNO as mReceiptNO, d.Name as dName ", " from   tb_ReceiptMain m ",
+                           " left   outer join  tb_ReceiptDetail d ", " on     m.ReceiptNo = d.ReceiptNo ",
+                           " where  m.ReceiptNO = " + Q("0000002"), " order  by d.[index] asc  "})),
+            QStringList{"0000002|"});
 
-        QCOMPARE(Rows(SqlLines({" select * ", " from   tb_ReceiptDetail ", " where  ReceiptNO =" + Q("0000001"),
-                                " order  by ID asc "}))
+        QCOMPARE(Rows(SqlLines({" select * ", " from   tb_ReceiptDetail ",
+                                " where  ReceiptNO =" + Q("0000001"), " order  by ID asc "}))
                      .first()
                      .section('|', 1, 3),
                  QString("3|0000001|李四"));
-        QCOMPARE(Rows(SqlLines({" select * ", " from  tb_ReceiptDetail ", " where ReceiptNO =" + Q("0000001")})).size(), 2);
+        QCOMPARE(
+            Rows(SqlLines({" select * ", " from  tb_ReceiptDetail ", " where ReceiptNO =" + Q("0000001")}))
+                .size(),
+            2);
         QVERIFY(Exists("tb_ReceiptMain", "ReceiptNO", "0000001", true));
 
         QVERIFY(ExecDelete(" delete from tb_ReceiptDetail where ReceiptNO=" + Q("0000001")));

@@ -1,6 +1,6 @@
 #include "core/StringGridModel.h"
-#include "localisation/ui/FormTranslator.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/ui/FormTranslator.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

@@ -4,6 +4,9 @@
 #include "app/ui/ufrmHelp.h"
 #include "app/ui/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
+#include "core/IniHelper.h"
+#include "localisation/LanguageHelper.h"
+#include "localisation/ui/FormTranslator.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "masterdata/ui/ufrmRemark.h"
@@ -11,9 +14,6 @@
 #include "masterdata/ui/ufrmUser.h"
 #include "printing/ui/ufrmPrintSetting.h"
 #include "printing/ui/ufrmTemplate.h"
-#include "core/IniHelper.h"
-#include "localisation/ui/FormTranslator.h"
-#include "localisation/LanguageHelper.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
@@ -32,19 +32,58 @@ using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
 QList<QPair<QString, WindowFactory>> Windows()
 {
     return {
-        {"login", [] { return std::unique_ptr<QWidget>(new TfrmLogin); }},
-        {"main window", [] { return std::unique_ptr<QWidget>(new TfrmMain); }},
-        {"help", [] { return std::unique_ptr<QWidget>(new TfrmHelp); }},
-        {"receipt number", [] { return std::unique_ptr<QWidget>(new TfrmReceiptNO); }},
-        {"rooms", [] { return std::unique_ptr<QWidget>(new TfrmRoom); }},
-        {"remarks", [] { return std::unique_ptr<QWidget>(new TfrmRemark); }},
-        {"users", [] { return std::unique_ptr<QWidget>(new TfrmUser); }},
-        {"print settings", [] { return std::unique_ptr<QWidget>(new TfrmPrintSetting); }},
-        {"templates", [] { return std::unique_ptr<QWidget>(new TfrmTemplate); }},
-        {"backup", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseBackup); }},
-        {"restore", [] { return std::unique_ptr<QWidget>(new TfrmDatabaseRestore); }},
-        {"receipt statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatReceipt); }},
-        {"sales statistics", [] { return std::unique_ptr<QWidget>(new TfrmStatSale); }},
+        {"login",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmLogin);
+         }},
+        {"main window",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmMain);
+         }},
+        {"help",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmHelp);
+         }},
+        {"receipt number",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmReceiptNO);
+         }},
+        {"rooms",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmRoom);
+         }},
+        {"remarks",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmRemark);
+         }},
+        {"users",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmUser);
+         }},
+        {"print settings",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmPrintSetting);
+         }},
+        {"templates",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmTemplate);
+         }},
+        {"backup",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmDatabaseBackup);
+         }},
+        {"restore",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmDatabaseRestore);
+         }},
+        {"receipt statistics",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmStatReceipt);
+         }},
+        {"sales statistics",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmStatSale);
+         }},
     };
 }
 

@@ -1,9 +1,9 @@
 #include "core/IniHelper.h"
 #include "core/StatusLine.h"
 #include "dataaccess/ADOHelper.h"
-#include "printing/ui/PicturePreview.h"
 #include "printing/PrintOptions.h"
 #include "printing/PrintSettings.h"
+#include "printing/ui/PicturePreview.h"
 #include "printing/ui/ufrmPrintSetting.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "core/StringGridModel.h"
 #include "printing/ui/TemplateCombo.h"
-#include "report/TemplateList.h"
 #include "printing/ui/ufrmTemplate.h"
+#include "report/TemplateList.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

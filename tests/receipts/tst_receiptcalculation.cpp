@@ -1,7 +1,7 @@
 #include "core/NumberInput.h"
 #include "dataaccess/ADOHelper.h"
-#include "receipts/PriceCaption.h"
 #include "receipts/ChineseCapital.h"
+#include "receipts/PriceCaption.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
 
@@ -18,18 +18,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<bool>("addDeposit");
-        QTest::addColumn<QString>("total");   // empty: the total is kept as it was
+        QTest::addColumn<QString>("total"); // empty: the total is kept as it was
         QTest::addColumn<QString>("capital");
         QTest::addColumn<QString>("checkOut"); // empty: the check-out date is kept
-        QTest::newRow("deposit added") << "120" << "2" << "100" << true << "340.00" << "叁佰肆拾零元零角零分" << "2017-04-01";
-        QTest::newRow("deposit not added") << "120" << "2" << "100" << false << "240.00" << "贰佰肆拾零元零角零分" << "2017-04-01";
-        QTest::newRow("12.5 x 3") << "12.5" << "3" << "100" << false << "37.50" << "叁拾柒元伍角零分" << "2017-04-02";
-        QTest::newRow("half nights count, exactly") << "33.33" << "1.5" << "0" << false << "50.00" << "伍拾零元零角零分" << "";
-        QTest::newRow("empty price stops") << "" << "2" << "100" << true << "" << "" << "2017-04-01";
-        QTest::newRow("lone point stops") << "." << "2" << "100" << true << "" << "" << "2017-04-01";
-        QTest::newRow("empty deposit stops even when not added") << "120" << "2" << "" << false << "" << "" << "2017-04-01";
-        QTest::newRow("empty days stop everything") << "120" << "" << "100" << true << "" << "" << "";
-        QTest::newRow("more digits than fit") << "9999999999999999999" << "1" << "0" << true << "" << "" << "2017-03-31";
+        QTest::newRow("deposit added") << "120"
+                                       << "2"
+                                       << "100" << true << "340.00"
+                                       << "叁佰肆拾零元零角零分"
+                                       << "2017-04-01";
+        QTest::newRow("deposit not added") << "120"
+                                           << "2"
+                                           << "100" << false << "240.00"
+                                           << "贰佰肆拾零元零角零分"
+                                           << "2017-04-01";
+        QTest::newRow("12.5 x 3") << "12.5"
+                                  << "3"
+                                  << "100" << false << "37.50"
+                                  << "叁拾柒元伍角零分"
+                                  << "2017-04-02";
+        QTest::newRow("half nights count, exactly") << "33.33"
+                                                    << "1.5"
+                                                    << "0" << false << "50.00"
+                                                    << "伍拾零元零角零分"
+                                                    << "";
+        QTest::newRow("empty price stops") << ""
+                                           << "2"
+                                           << "100" << true << ""
+                                           << ""
+                                           << "2017-04-01";
+        QTest::newRow("lone point stops") << "."
+                                          << "2"
+                                          << "100" << true << ""
+                                          << ""
+                                          << "2017-04-01";
+        QTest::newRow("empty deposit stops even when not added") << "120"
+                                                                 << "2"
+                                                                 << "" << false << ""
+                                                                 << ""
+                                                                 << "2017-04-01";
+        QTest::newRow("empty days stop everything") << "120"
+                                                    << ""
+                                                    << "100" << true << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("more digits than fit") << "9999999999999999999"
+                                              << "1"
+                                              << "0" << true << ""
+                                              << ""
+                                              << "2017-03-31";
         QTest::newRow("rounded once to fen") << "1.0033"
                                              << "1.5"
                                              << "0" << false << "1.50"
@@ -76,7 +112,8 @@ private Q_SLOTS:
         QFETCH(QString, total);
         QFETCH(QString, capital);
         QFETCH(QString, checkOut);
-        const ReceiptFigures figures = CalculateReceiptFigures({price, deposit, days, addDeposit, QDate(2017, 3, 30)});
+        const ReceiptFigures figures
+            = CalculateReceiptFigures({price, deposit, days, addDeposit, QDate(2017, 3, 30)});
         QCOMPARE(figures.Total.has_value(), !total.isEmpty());
         QCOMPARE(figures.TotalText, total);
         QCOMPARE(figures.TotalCapital, capital);
@@ -90,14 +127,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("digit") << "12" << "3" << true;
-        QTest::newRow("first point") << "12" << "." << true;
-        QTest::newRow("second point") << "1.2" << "." << false;
-        QTest::newRow("backspace") << "1.2" << "\b" << true;
-        QTest::newRow("letter") << "12" << "a" << false;
-        QTest::newRow("minus") << "" << "-" << false;
-        QTest::newRow("enter") << "12" << "\r" << false;
-        QTest::newRow("full-width digit") << "" << "３" << false;
+        QTest::newRow("digit") << "12"
+                               << "3" << true;
+        QTest::newRow("first point") << "12"
+                                     << "." << true;
+        QTest::newRow("second point") << "1.2"
+                                      << "." << false;
+        QTest::newRow("backspace") << "1.2"
+                                   << "\b" << true;
+        QTest::newRow("letter") << "12"
+                                << "a" << false;
+        QTest::newRow("minus") << ""
+                               << "-" << false;
+        QTest::newRow("enter") << "12"
+                               << "\r" << false;
+        QTest::newRow("full-width digit") << ""
+                                          << "３" << false;
     }
 
     void numberKeys()

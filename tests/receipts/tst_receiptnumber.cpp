@@ -17,14 +17,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("0000001") << "0000001" << "0000002";
-        QTest::newRow("0000099") << "0000099" << "0000100";
-        QTest::newRow("000001") << "000001" << "000002";
-        QTest::newRow("999") << "999" << "1000";
-        QTest::newRow("1000") << "1000" << "1001";
-        QTest::newRow("7") << "7" << "8";
-        QTest::newRow("beyond 64 bits") << "99999999999999999999" << "100000000000000000000";
-        QTest::newRow("unusable counts as 0000001") << "abc" << "0000002";
+        QTest::newRow("0000001") << "0000001"
+                                 << "0000002";
+        QTest::newRow("0000099") << "0000099"
+                                 << "0000100";
+        QTest::newRow("000001") << "000001"
+                                << "000002";
+        QTest::newRow("999") << "999"
+                             << "1000";
+        QTest::newRow("1000") << "1000"
+                              << "1001";
+        QTest::newRow("7") << "7"
+                           << "8";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999"
+                                        << "100000000000000000000";
+        QTest::newRow("unusable counts as 0000001") << "abc"
+                                                    << "0000002";
     }
 
     void advancing()
@@ -43,12 +51,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("begin");
         QTest::addColumn<QString>("number");
-        QTest::newRow("all parts") << "A" << "-1" << "0000012" << "A1703050000012";
-        QTest::newRow("running number alone") << "" << "0" << "0000001" << "0000001";
-        QTest::newRow("date prefix only") << "" << "-1" << "0042" << "1703050042";
-        QTest::newRow("blank prefix is none") << "  " << "0" << "0000001" << "0000001";
-        QTest::newRow("missing values") << "<none>" << "<none>" << "<none>" << "0000001";
-        QTest::newRow("unusable values") << "B" << "yes" << "12a" << "B0000001";
+        QTest::newRow("all parts") << "A"
+                                   << "-1"
+                                   << "0000012"
+                                   << "A1703050000012";
+        QTest::newRow("running number alone") << ""
+                                              << "0"
+                                              << "0000001"
+                                              << "0000001";
+        QTest::newRow("date prefix only") << ""
+                                          << "-1"
+                                          << "0042"
+                                          << "1703050042";
+        QTest::newRow("blank prefix is none") << "  "
+                                              << "0"
+                                              << "0000001"
+                                              << "0000001";
+        QTest::newRow("missing values") << "<none>"
+                                        << "<none>"
+                                        << "<none>"
+                                        << "0000001";
+        QTest::newRow("unusable values") << "B"
+                                         << "yes"
+                                         << "12a"
+                                         << "B0000001";
     }
 
     void composing()

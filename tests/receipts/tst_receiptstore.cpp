@@ -39,7 +39,8 @@ ReceiptEditorValues Values(const QString &number, const QString &price = "120", 
 
 TReceiptMain Gathered(const QString &number, const QString &issued = "2026-12-13 09:30:00")
 {
-    const GatheredReceipt gathered = GatherReceipt(Values(number), QDateTime::fromString(issued, DateTimeFormat));
+    const GatheredReceipt gathered
+        = GatherReceipt(Values(number), QDateTime::fromString(issued, DateTimeFormat));
     return *gathered.Receipt;
 }
 
@@ -61,7 +62,8 @@ QStringList Column(const StringGridModel &model, int column)
     return cells;
 }
 
-QStringList ListedNumbers(ReceiptListFilter filter = ReceiptListFilter::All, QDate today = QDate(2026, 12, 13))
+QStringList ListedNumbers(ReceiptListFilter filter = ReceiptListFilter::All,
+                          QDate today = QDate(2026, 12, 13))
 {
     StringGridModel model;
     SetupReceiptHistoryModel(&model);
@@ -100,7 +102,8 @@ private Q_SLOTS:
 
     void gatheringComputesWhatIsStored()
     {
-        const GatheredReceipt gathered = GatherReceipt(Values("0000001", "12.5", "3"), QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+        const GatheredReceipt gathered
+            = GatherReceipt(Values("0000001", "12.5", "3"), QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
         QVERIFY(gathered.Receipt.has_value());
         const TReceiptMain &receipt = *gathered.Receipt;
         QCOMPARE(receipt.ReceiptDate, QString("2026-12-13 09:05:07"));
@@ -117,8 +120,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("message");
-        QTest::newRow("price") << "12a" << "2" << "房价“12a”不是有效的数字，收据没有保存。";
-        QTest::newRow("empty days") << "120" << "" << "天数“”不是有效的数字，收据没有保存。";
+        QTest::newRow("price") << "12a"
+                               << "2"
+                               << "房价“12a”不是有效的数字，收据没有保存。";
+        QTest::newRow("empty days") << "120"
+                                    << ""
+                                    << "天数“”不是有效的数字，收据没有保存。";
         QTest::newRow("charge beyond the money range")
             << "1000000000"
             << "1000000000"
@@ -133,14 +140,16 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(QString, days);
         QFETCH(QString, message);
-        const GatheredReceipt gathered = GatherReceipt(Values("0000001", price, days), QDateTime::currentDateTime());
+        const GatheredReceipt gathered
+            = GatherReceipt(Values("0000001", price, days), QDateTime::currentDateTime());
         QVERIFY(!gathered.Receipt.has_value());
         QCOMPARE(gathered.Error, message);
     }
 
     void addStoresGuestsByTheirRows()
     {
-        const StoreResult added = AddReceipt(Gathered("0000001"), {Guest(1, "张三"), Guest(2, "  "), Guest(3, "李四")});
+        const StoreResult added
+            = AddReceipt(Gathered("0000001"), {Guest(1, "张三"), Guest(2, "  "), Guest(3, "李四")});
         QVERIFY(added.Stored);
         QCOMPARE(added.ReceiptNO, QString("0000001"));
         QSqlQuery query;
@@ -305,9 +314,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "full" << "磁盘已满";
-        QTest::newRow("read-only") << "readonly" << "数据库文件是只读的，或没有写入权限";
-        QTest::newRow("another desk writing") << "locked" << "数据库正被另一台电脑或程序占用";
+        QTest::newRow("disk full") << "full"
+                                   << "磁盘已满";
+        QTest::newRow("read-only") << "readonly"
+                                   << "数据库文件是只读的，或没有写入权限";
+        QTest::newRow("another desk writing") << "locked"
+                                              << "数据库正被另一台电脑或程序占用";
     }
 
     void failuresSayWhy()
@@ -381,7 +393,8 @@ private Q_SLOTS:
         // Without a loaded receipt.
         QVERIFY(!ChangeReceipt(Administrator, "0", Gathered("0000009"), {}).Stored);
         // Under a free number: the old one goes, guests and all.
-        result = ChangeReceipt(Administrator, "0000001", Gathered("0000009", "2026-12-14 10:00:00"), {Guest(2, "李四")});
+        result = ChangeReceipt(Administrator, "0000001", Gathered("0000009", "2026-12-14 10:00:00"),
+                               {Guest(2, "李四")});
         QVERIFY(result.Stored);
         QCOMPARE(ListedNumbers(), (QStringList{"0000009", "0000002"}));
         QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
@@ -474,15 +487,18 @@ private Q_SLOTS:
 
     void listShowsRowsAndSums()
     {
-        QVERIFY(AddReceipt(*GatherReceipt(Values("0000001", "33.33", "1.5"), QDateTime::currentDateTime()).Receipt, {}).Stored);
+        QVERIFY(
+            AddReceipt(
+                *GatherReceipt(Values("0000001", "33.33", "1.5"), QDateTime::currentDateTime()).Receipt, {})
+                .Stored);
         QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
         StringGridModel model;
         SetupReceiptHistoryModel(&model);
         ReceiptListSummary summary;
         QVERIFY(LoadReceiptRows(ReceiptListFilter::All, QDate::currentDate(), &model, &summary));
         QCOMPARE(model.Row(1), (QStringList{"2", "0000001", model.Cell(1, 2), "A101", "2026-12-13 14:00:00",
-                                             "2026-12-15 12:00:00", "340.00", "100.00", "50.00", "33.33", "1.5",
-                                             "管理员", "含早餐"}));
+                                            "2026-12-15 12:00:00", "340.00", "100.00", "50.00", "33.33",
+                                            "1.5", "管理员", "含早餐"}));
         QCOMPARE(ReceiptListCaption(summary),
                  QString("【收据记录:2  总额汇总:680.00  押金汇总:200.00  房费汇总:290.00  天数汇总:3.50】"));
     }
@@ -538,7 +554,8 @@ private Q_SLOTS:
         const QDate december13(2026, 12, 13);
         QTest::newRow("day keeps 23:59:59") << december13 << 1 << QStringList{"d1323", "d1300"};
         QTest::newRow("next day") << december13.addDays(1) << 1 << QStringList{"d1400"};
-        QTest::newRow("month of December") << december13 << 2 << QStringList{"d1400", "d1323", "d1300", "d0100"};
+        QTest::newRow("month of December")
+            << december13 << 2 << QStringList{"d1400", "d1323", "d1300", "d0100"};
         QTest::newRow("January") << QDate(2027, 1, 15) << 2 << QStringList{"j3123", "j0100"};
     }
 
@@ -548,8 +565,9 @@ private Q_SLOTS:
         QFETCH(int, filter);
         QFETCH(QStringList, listed);
         const QList<QPair<QString, QString>> issued{
-            {"d0100", "2026-12-01 00:00:00"}, {"d1300", "2026-12-13 00:00:00"}, {"d1323", "2026-12-13 23:59:59"},
-            {"d1400", "2026-12-14 00:00:00"}, {"n3023", "2026-11-30 23:59:59"}, {"j0100", "2027-01-01 00:00:00"},
+            {"d0100", "2026-12-01 00:00:00"}, {"d1300", "2026-12-13 00:00:00"},
+            {"d1323", "2026-12-13 23:59:59"}, {"d1400", "2026-12-14 00:00:00"},
+            {"n3023", "2026-11-30 23:59:59"}, {"j0100", "2027-01-01 00:00:00"},
             {"j3123", "2027-01-31 23:59:59"}, {"f0100", "2027-02-01 00:00:00"}};
         for (const auto &[number, moment] : issued)
             QVERIFY(AddReceipt(Gathered(number, moment), {}).Stored);

@@ -120,7 +120,8 @@ void TestReportPreparer::guestRowsOverPages_data()
     QTest::newRow("no rows at all") << 0 << Guests(0) << QStringList{"T|No.|合计|1/1"};
     QTest::newRow("the footer takes the last row along")
         << 0 << Guests(5) << QStringList{"T|No.7|g1|g2|g3|g4|1/2", "No.7|g5|合计|2/2"};
-    QTest::newRow("rows and footer fill the first page") << 0 << Guests(4) << QStringList{"T|No.7|g1|g2|g3|g4|合计|1/1"};
+    QTest::newRow("rows and footer fill the first page")
+        << 0 << Guests(4) << QStringList{"T|No.7|g1|g2|g3|g4|合计|1/1"};
     QTest::newRow("twelve guests over three pages")
         << 0 << Guests(12)
         << QStringList{"T|No.7|g1|g2|g3|g4|g5|1/3", "No.7|g6|g7|g8|g9|g10|g11|2/3", "No.7|g12|合计|3/3"};

@@ -330,10 +330,11 @@ void TestTemplateXml::missingFileIsAMessage()
 // repeated name among them is still found.
 void TestTemplateXml::lineAttributesWithoutBordersSurvive()
 {
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report version=\"1\">\n"
-                           "  <page width=\"210\" height=\"99\"/>\n  <band type=\"detail\" height=\"4\">\n"
-                           "    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" line-color=\"#123456\"/>\n"
-                           "  </band>\n</report>\n";
+    const QByteArray xml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report version=\"1\">\n"
+          "  <page width=\"210\" height=\"99\"/>\n  <band type=\"detail\" height=\"4\">\n"
+          "    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" line-color=\"#123456\"/>\n"
+          "  </band>\n</report>\n";
     const TemplateReadResult read = ReadTemplate(xml, QStringLiteral("a.tpl"));
     QVERIFY2(read, qPrintable(read.Error));
     QVERIFY(WriteTemplate(*read.Template).contains("line-color=\"#123456\""));
@@ -346,11 +347,14 @@ void TestTemplateXml::manyItemsLoad()
     QByteArray xml = "<report version=\"1\">\n  <page width=\"210\" height=\"99\"/>\n"
                      "  <band type=\"detail\" height=\"4\">\n";
     for (int i = 0; i < 50000; ++i)
-        xml += "    <line name=\"l" + QByteArray::number(i) + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n";
+        xml += "    <line name=\"l" + QByteArray::number(i)
+               + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n";
     const TemplateReadResult read = ReadTemplate(xml + "  </band>\n</report>\n", QStringLiteral("big.tpl"));
     QVERIFY2(read, qPrintable(read.Error));
     QCOMPARE(read.Template->ItemNames().size(), 50000);
-    QCOMPARE(ReadTemplate(WriteTemplate(*read.Template), QStringLiteral("again.tpl")).Template->ItemNames().size(), 50000);
+    QCOMPARE(
+        ReadTemplate(WriteTemplate(*read.Template), QStringLiteral("again.tpl")).Template->ItemNames().size(),
+        50000);
     const TemplateReadResult twice = ReadTemplate(
         xml + "    <line name=\"L49999\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n  </band>\n</report>\n",
         QStringLiteral("big.tpl"));

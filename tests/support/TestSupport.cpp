@@ -72,12 +72,15 @@ TestAppDir::TestAppDir(int options)
     QDir root(FFolder.path());
     FValid = root.mkpath(QStringLiteral("Data/Language")) && root.mkpath(QStringLiteral("Data/Template"));
     if (FValid && (options & WithShippedFiles)) {
-        FValid = QFile::copy(SourcePath(QStringLiteral("Data/Config.ini")), FilePath(QStringLiteral("Data/Config.ini")))
-              && CopyFolder(SourcePath(QStringLiteral("Data/Language")), FilePath(QStringLiteral("Data/Language")));
+        FValid = QFile::copy(SourcePath(QStringLiteral("Data/Config.ini")),
+                             FilePath(QStringLiteral("Data/Config.ini")))
+                 && CopyFolder(SourcePath(QStringLiteral("Data/Language")),
+                               FilePath(QStringLiteral("Data/Language")));
     }
     if (FValid && (options & WithDatabase)) {
         QString error;
-        FValid = CreateDatabaseFromSchema(SourcePath(QStringLiteral("Data/schema.sql")), DatabasePath(), &error);
+        FValid
+            = CreateDatabaseFromSchema(SourcePath(QStringLiteral("Data/schema.sql")), DatabasePath(), &error);
         if (!FValid)
             qWarning("Could not create the test database: %s", qUtf8Printable(error));
     }

@@ -54,7 +54,7 @@ public:
     ~TestAppDir();
 
     bool IsValid() const { return FValid; }
-    QString Path() const;                           // with trailing '/'
+    QString Path() const;                            // with trailing '/'
     QString FilePath(const QString &relative) const; // Path() + relative
     QString DatabasePath() const { return FilePath(QStringLiteral("Data/Data.db")); }
 

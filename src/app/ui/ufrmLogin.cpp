@@ -4,13 +4,13 @@
 #include "app/ui/PictureBox.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/WindowRegistry.h"
-#include "core/IniHelper.h"
 #include "common/MessageBoxes.h"
+#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/ui/FormTranslator.h"
+#include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "masterdata/LoginHelper.h"
-#include "maintenance/ui/ufrmSqlServer.h"
 
 #include <QAction>
 #include <QComboBox>

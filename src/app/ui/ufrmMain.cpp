@@ -2,6 +2,7 @@
 
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
+#include "app/ui/WindowRegistry.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "core/DesktopShortcut.h"
@@ -11,7 +12,6 @@
 #include "maintenance/BackupFolder.h"
 #include "maintenance/ExitBackup.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
-#include "app/ui/WindowRegistry.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/TemplateCombo.h"
 #include "receipts/ui/ReceiptEditor.h"
@@ -24,11 +24,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

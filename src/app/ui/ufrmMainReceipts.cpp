@@ -124,7 +124,8 @@ void TfrmMain::btnEditClick()
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
         return;
-    const StoreResult result = ChangeReceipt(CurrentUser(), Editor->EditedReceipt(), *receipt, Editor->GuestRows());
+    const StoreResult result
+        = ChangeReceipt(CurrentUser(), Editor->EditedReceipt(), *receipt, Editor->GuestRows());
     if (!result.Stored) {
         ShowInfoBox(result.Message);
         return;

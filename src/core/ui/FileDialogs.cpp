@@ -11,8 +11,8 @@ SaveFileChooser &InstalledChooser()
 }
 } // namespace
 
-QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &proposedPath, const QString &filter,
-                       const QString &defaultSuffix)
+QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &proposedPath,
+                       const QString &filter, const QString &defaultSuffix)
 {
     QString path = InstalledChooser() ? InstalledChooser()(parent, title, proposedPath, filter)
                                       : QFileDialog::getSaveFileName(parent, title, proposedPath, filter);

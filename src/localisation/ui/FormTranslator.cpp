@@ -67,7 +67,7 @@ void VisitHeader(const TextVisitor &visit, QTableView *view)
         if (header.typeId() != QMetaType::QString)
             continue; // no label of ours, only the column number the view makes up
         visit(header.toString(),
-                      [model, column](const QString &t) { model->setHeaderData(column, Qt::Horizontal, t); });
+              [model, column](const QString &t) { model->setHeaderData(column, Qt::Horizontal, t); });
     }
 }
 
@@ -82,15 +82,13 @@ void VisitWidget(const TextVisitor &visit, QWidget *widget)
         VisitHeader(visit, view);
     } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
         for (int page = 0; page < tabs->count(); ++page)
-            visit(tabs->tabText(page),
-                          [tabs, page](const QString &t) { tabs->setTabText(page, t); });
+            visit(tabs->tabText(page), [tabs, page](const QString &t) { tabs->setTabText(page, t); });
     } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
         visit(group->title(), [group](const QString &t) { group->setTitle(t); });
     }
     const QVariant caption = widget->property(CaptionProperty);
     if (caption.typeId() == QMetaType::QString)
-        visit(caption.toString(),
-                      [widget](const QString &t) { widget->setProperty(CaptionProperty, t); });
+        visit(caption.toString(), [widget](const QString &t) { widget->setProperty(CaptionProperty, t); });
 }
 
 // Every action the window shows, each once: menu bar entries, menu entries (a submenu's
@@ -147,12 +145,13 @@ void TranslateForm(QWidget *window, const LanguageTable &language)
 {
     if (window == nullptr || language.IsEmpty())
         return;
-    VisitWindowTexts(window, [&language](const QString &text, const std::function<void(const QString &)> &set) {
-        // Written back only when the language changes it.
-        const QString translated = language.Translate(text);
-        if (translated != text)
-            set(translated);
-    });
+    VisitWindowTexts(window,
+                     [&language](const QString &text, const std::function<void(const QString &)> &set) {
+                         // Written back only when the language changes it.
+                         const QString translated = language.Translate(text);
+                         if (translated != text)
+                             set(translated);
+                     });
 }
 
 QStringList TranslatableTexts(QWidget *window)

@@ -1,7 +1,7 @@
 #include "ufrmDatabaseRestore.h"
 
-#include "core/ui/ControlBuilder.h"
 #include "common/MessageBoxes.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/ui/FormTranslator.h"

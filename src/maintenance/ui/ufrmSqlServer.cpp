@@ -1,7 +1,7 @@
 #include "ufrmSqlServer.h"
 
-#include "core/ui/ControlBuilder.h"
 #include "core/IniHelper.h"
+#include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
 #include "maintenance/TextCipher.h"

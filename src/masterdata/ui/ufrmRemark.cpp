@@ -1,11 +1,11 @@
 #include "ufrmRemark.h"
 
 #include "core/MyHelper.h"
-#include "core/ui/SGridHelper.h"
 #include "core/StringGridModel.h"
+#include "core/ui/SGridHelper.h"
 #include "dataaccess/ADOHelper.h"
-#include "masterdata/ui/ListGridHelper.h"
 #include "masterdata/SelectedRecords.h"
+#include "masterdata/ui/ListGridHelper.h"
 
 #include <QGroupBox>
 #include <QLayout>

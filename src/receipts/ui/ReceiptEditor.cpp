@@ -25,8 +25,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 ReceiptEditor::ReceiptEditor(QWidget *parent)
     : QWidget(parent)

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 QAction *NewEntry(QMenu *menu, const char *name, const QString &caption)
 {
     auto *action = new QAction(caption, menu);
@@ -153,10 +152,8 @@ void ReceiptHistoryView::RestoreStoredChoices()
 {
     const QSignalBlocker filterBlocker(cbbListFilter);
     const QSignalBlocker templateBlocker(cbbTemplate);
-    cbbListFilter->setCurrentIndex(
-        ReadSetting(Settings::ReceiptListFilter));
-    cbbTemplate->setCurrentIndex(
-        ReadSetting(Settings::ReceiptTemplateIndex));
+    cbbListFilter->setCurrentIndex(ReadSetting(Settings::ReceiptListFilter));
+    cbbTemplate->setCurrentIndex(ReadSetting(Settings::ReceiptTemplateIndex));
 }
 
 void ReceiptHistoryView::LoadReceiptList()

@@ -45,7 +45,10 @@ public:
     bool SavedAnything() const { return FSavedAnything; }
     void SetUnsavedQuestion(UnsavedQuestion question) { FUnsavedQuestion = std::move(question); }
     // "预览" does nothing until a preview is handed in.
-    void SetPreview(std::function<void(const ReportTemplate &, QWidget *)> preview) { FPreview = std::move(preview); }
+    void SetPreview(std::function<void(const ReportTemplate &, QWidget *)> preview)
+    {
+        FPreview = std::move(preview);
+    }
 
     DesignerDocument *Document() const { return FDocument; }
     DesignerScene *Scene() const { return FScene; }
