@@ -35,6 +35,39 @@
 
 namespace {
 
+// The receipt a busy desk adds: a room for two nights, six guests.
+TReceiptMain SampleReceipt(const QString &number)
+{
+    const ReceiptEditorValues values{number,
+                                     QStringLiteral("A101"),
+                                     QStringLiteral("120"),
+                                     QStringLiteral("100"),
+                                     QStringLiteral("2"),
+                                     QStringLiteral("2026-12-13"),
+                                     QStringLiteral("14:00:00"),
+                                     QStringLiteral("2026-12-15"),
+                                     QStringLiteral("12:00:00"),
+                                     QStringLiteral("前台收银员"),
+                                     QStringLiteral("340.00"),
+                                     QStringLiteral("叁佰肆拾零元零角零分"),
+                                     QStringLiteral("含早餐")};
+    return *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+}
+
+QList<GuestRow> SixGuests()
+{
+    QList<GuestRow> guests;
+    for (int row = 1; row <= 6; ++row)
+        guests.append({row, TGuest{{},
+                                   QStringLiteral("客人%1").arg(row),
+                                   QStringLiteral("13800138000"),
+                                   QStringLiteral("110101199001011234"),
+                                   QStringLiteral("北京"),
+                                   QStringLiteral("京A12345"),
+                                   QStringLiteral("是")}});
+    return guests;
+}
+
 double MedianMilliseconds(int repetitions, const std::function<void()> &run)
 {
     std::vector<double> times;
@@ -169,29 +202,7 @@ int main(int argc, char **argv)
     TReceiptMain receipt;
     int added = 0;
     const double addAndReload = MedianMilliseconds(repetitions, [&] {
-        ReceiptEditorValues values{QStringLiteral("B%1").arg(++added, 7, 10, QLatin1Char('0')),
-                                   QStringLiteral("A101"),
-                                   QStringLiteral("120"),
-                                   QStringLiteral("100"),
-                                   QStringLiteral("2"),
-                                   QStringLiteral("2026-12-13"),
-                                   QStringLiteral("14:00:00"),
-                                   QStringLiteral("2026-12-15"),
-                                   QStringLiteral("12:00:00"),
-                                   QStringLiteral("前台收银员"),
-                                   QStringLiteral("340.00"),
-                                   QStringLiteral("叁佰肆拾零元零角零分"),
-                                   QStringLiteral("含早餐")};
-        QList<GuestRow> guests;
-        for (int row = 1; row <= 6; ++row)
-            guests.append({row, TGuest{{},
-                                       QStringLiteral("客人%1").arg(row),
-                                       QStringLiteral("13800138000"),
-                                       QStringLiteral("110101199001011234"),
-                                       QStringLiteral("北京"),
-                                       QStringLiteral("京A12345"),
-                                       QStringLiteral("是")}});
-        AddReceipt(*GatherReceipt(values, QDateTime::currentDateTime()).Receipt, guests);
+        AddReceipt(SampleReceipt(QStringLiteral("B%1").arg(++added, 7, 10, QLatin1Char('0'))), SixGuests());
         loadList();
     });
     Print("add_receipt_and_reload", addAndReload, "ms");
@@ -200,29 +211,8 @@ int main(int argc, char **argv)
     // guests in one write transaction and the running number written; no list reload.
     std::vector<double> addTimes;
     for (int i = 0; i < std::max(repetitions, 20); ++i) {
-        ReceiptEditorValues values{QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')),
-                                   QStringLiteral("A101"),
-                                   QStringLiteral("120"),
-                                   QStringLiteral("100"),
-                                   QStringLiteral("2"),
-                                   QStringLiteral("2026-12-13"),
-                                   QStringLiteral("14:00:00"),
-                                   QStringLiteral("2026-12-15"),
-                                   QStringLiteral("12:00:00"),
-                                   QStringLiteral("前台收银员"),
-                                   QStringLiteral("340.00"),
-                                   QStringLiteral("叁佰肆拾零元零角零分"),
-                                   QStringLiteral("含早餐")};
-        QList<GuestRow> guests;
-        for (int row = 1; row <= 6; ++row)
-            guests.append({row, TGuest{{},
-                                       QStringLiteral("客人%1").arg(row),
-                                       QStringLiteral("13800138000"),
-                                       QStringLiteral("110101199001011234"),
-                                       QStringLiteral("北京"),
-                                       QStringLiteral("京A12345"),
-                                       QStringLiteral("是")}});
-        const TReceiptMain receipt = *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+        const TReceiptMain receipt = SampleReceipt(QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')));
+        const QList<GuestRow> guests = SixGuests();
         QElapsedTimer timer;
         timer.start();
         AddReceipt(receipt, guests);

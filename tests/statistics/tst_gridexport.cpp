@@ -3,6 +3,7 @@
 #include "core/StringGridModel.h"
 #include "statistics/GridExport.h"
 #include "statistics/XlsxExport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,25 +18,6 @@
 
 namespace {
 using Table = QList<QStringList>;
-
-QByteArray ReadMember(const QString &path, const char *member)
-{
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        return {};
-    QByteArray content;
-    zip_stat_t stat;
-    if (zip_stat(archive, member, 0, &stat) == 0) {
-        if (zip_file_t *file = zip_fopen(archive, member, 0)) {
-            content.resize(qsizetype(stat.size));
-            content.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, content.data(), stat.size))));
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return content;
-}
 
 // Rows of <row>/<tr> elements, cells of <c>/<tc>, texts of <t> (and <v> for numbers).
 Table ReadXmlTable(const QByteArray &xml, const QString &rowTag, const QString &cellTag,
@@ -124,9 +106,9 @@ Table ReadBack(Format format, const QString &path, QStringList *numbers)
 {
     switch (format) {
     case Xlsx:
-        return ReadXmlTable(ReadMember(path, "xl/worksheets/sheet1.xml"), "row", "c", numbers);
+        return ReadXmlTable(ReadZipMember(path, "xl/worksheets/sheet1.xml"), "row", "c", numbers);
     case Docx:
-        return ReadXmlTable(ReadMember(path, "word/document.xml"), "tr", "tc");
+        return ReadXmlTable(ReadZipMember(path, "word/document.xml"), "tr", "tc");
     case Html: {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? ReadHtmlTable(file.readAll()) : Table();
@@ -188,11 +170,11 @@ private Q_SLOTS:
         QString error;
         const QString docx = folder.filePath("wide.docx");
         QVERIFY(ExportModelToDocx(&model, docx, &error));
-        const QByteArray document = ReadMember(docx, "word/document.xml");
+        const QByteArray document = ReadZipMember(docx, "word/document.xml");
         QVERIFY(document.contains("<w:tblHeader/>"));
         QVERIFY(document.contains("w:orient=\"landscape\""));
-        QVERIFY(ReadMember(docx, "word/styles.xml").contains("w:eastAsia=\"宋体\""));
-        QVERIFY(ReadMember(docx, "[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
+        QVERIFY(ReadZipMember(docx, "word/styles.xml").contains("w:eastAsia=\"宋体\""));
+        QVERIFY(ReadZipMember(docx, "[Content_Types].xml").contains("wordprocessingml.document.main+xml"));
 
         const QString html = folder.filePath("page.html");
         QVERIFY(ExportModelToHtml(&model, html, "<title>", &error));
@@ -204,7 +186,7 @@ private Q_SLOTS:
 
         const QString xlsx = folder.filePath("sheet.xlsx");
         QVERIFY(ExportModelToXlsx(&model, xlsx, "sheet", &error));
-        QVERIFY(ReadMember(xlsx, "xl/worksheets/sheet1.xml").contains("<pane ySplit=\"1\""));
+        QVERIFY(ReadZipMember(xlsx, "xl/worksheets/sheet1.xml").contains("<pane ySplit=\"1\""));
     }
 
     void unwritableTarget_data()

@@ -1,5 +1,6 @@
 #include "core/StringGridModel.h"
 #include "statistics/XlsxExport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,28 +9,6 @@
 #include <QTest>
 
 #include <zip.h>
-
-namespace {
-// The text of one member of the workbook (a zip archive).
-QByteArray ReadMember(const QString &path, const char *member)
-{
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
-        return {};
-    QByteArray content;
-    zip_stat_t stat;
-    if (zip_stat(archive, member, 0, &stat) == 0) {
-        if (zip_file_t *file = zip_fopen(archive, member, 0)) {
-            content.resize(qsizetype(stat.size));
-            content.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, content.data(), stat.size))));
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return content;
-}
-} // namespace
 
 class TestXlsxExport : public QObject
 {
@@ -54,13 +33,13 @@ private Q_SLOTS:
         QVERIFY2(ExportModelToXlsx(sorted, path, "收据", &error), qPrintable(error));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 
-        const QByteArray sheet = ReadMember(path, "xl/worksheets/sheet1.xml");
+        const QByteArray sheet = ReadZipMember(path, "xl/worksheets/sheet1.xml");
         QVERIFY(!sheet.isEmpty());
         for (const char *text : {"序号", "收据编号", "0000002", "O&apos;Brien &amp; &lt;Co&gt;", "340.00"})
             QVERIFY2(sheet.contains(text) || sheet.contains(QByteArray(text).replace("&apos;", "'")), text);
         // Rows in the order the view shows them.
         QVERIFY(sheet.indexOf("O") < sheet.indexOf("0000002"));
-        QVERIFY(ReadMember(path, "xl/workbook.xml").contains("收据"));
+        QVERIFY(ReadZipMember(path, "xl/workbook.xml").contains("收据"));
     }
 
     void reportsAFileThatCannotBeWritten()

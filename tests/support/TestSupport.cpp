@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <zip.h>
+
 void MessageRecorder::Show(MessageKind kind, const QString &caption, const QString &text)
 {
     Messages.append({kind, caption, text});
@@ -101,4 +103,23 @@ QString TestAppDir::Path() const
 QString TestAppDir::FilePath(const QString &relative) const
 {
     return Path() + relative;
+}
+
+QByteArray ReadZipMember(const QString &path, const char *member)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return {};
+    QByteArray content;
+    zip_stat_t stat;
+    if (zip_stat(archive, member, 0, &stat) == 0) {
+        if (zip_file_t *file = zip_fopen(archive, member, 0)) {
+            content.resize(qsizetype(stat.size));
+            content.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, content.data(), stat.size))));
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return content;
 }

@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -64,3 +65,7 @@ private:
 };
 
 QString SourcePath(const QString &relative); // a file of the source tree
+
+// One member of a zip package (an .xlsx or .docx written by an export); empty when the
+// package or the member cannot be read.
+QByteArray ReadZipMember(const QString &path, const char *member);
