@@ -224,6 +224,8 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
         connect(line, &QXYSeries::hovered, this, hoverAt);
         if (style == Area) {
             auto *area = new QAreaSeries(static_cast<QLineSeries *>(line));
+            // An area series only borrows its boundary line; tie the line's life to it.
+            line->setParent(area);
             QColor fill = PaletteColour(0);
             fill.setAlpha(140);
             area->setBrush(fill);
