@@ -86,8 +86,14 @@ LoadedFile LoadIni(CSimpleIniA &ini, const QString &path, bool forWrite = false)
 
 QByteArray Encoded(const std::string &text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8)
-        return QByteArray(text.data(), qsizetype(text.size()));
+    if (encoding == TextEncoding::Utf8) {
+        QByteArray bytes(text.data(), qsizetype(text.size()));
+        // Text that begins with the bytes of a UTF-16 mark would be read back as UTF-16; the
+        // UTF-8 signature in front keeps it UTF-8.
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+            bytes.prepend("\xEF\xBB\xBF");
+        return bytes;
+    }
     QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                              : QStringConverter::Utf16BE,
                            QStringConverter::Flag::WriteBom);

@@ -425,7 +425,9 @@ QString WellFormedText(const QString &text)
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
-        if (c.isNull())
+        // SQLite takes U+FEFF at the start of a bound UTF-16 value as a byte order mark and
+        // drops it (one per value); dropping every leading one keeps bound and quoted alike.
+        if (c.isNull() || (result.isEmpty() && c.unicode() == 0xFEFF))
             continue;
         if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
             result.append(c);

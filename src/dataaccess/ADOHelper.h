@@ -48,8 +48,8 @@ bool ExecDelete(const QString &sql);
 // lower-cased value.
 bool Exists(const QString &table, const QString &column, const QString &value, bool ignoreCase);
 
-// The text as it can be stored: every unpaired surrogate becomes U+FFFD and NUL characters
-// are dropped. SQLite reads a lone high surrogate together with the character after it, so
+// The text as it can be stored: every unpaired surrogate and the noncharacters U+FFFE and
+// U+FFFF become U+FFFD; NUL characters and byte order marks (U+FEFF) at the start are dropped. SQLite reads a lone high surrogate together with the character after it, so
 // such a text must never reach a statement; every statement, bound value and quoted text
 // passes through here, and callers report back what they stored in this form.
 QString WellFormedText(const QString &text);

@@ -192,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 signature") << "\xEF\xBB\xBF" + keys << "1" << true;
         QTest::newRow("UTF-16LE with BOM") << utf16(QStringConverter::Utf16LE) << "1" << true;
         QTest::newRow("UTF-16BE with BOM") << utf16(QStringConverter::Utf16BE) << "1" << true;
+        // The line without '=' is not kept, so the rewritten text would begin with FE FF.
+        QTest::newRow("UTF-8 key in the bytes of a UTF-16 mark") << "x\n\xFE\xFFkey=v\n" + keys << "1" << true;
         QTest::newRow("NUL in the middle")
             << "[Main]\nReceiptNOBeginNum=0000123\n" + QByteArray(1, '\0') + "CopyOne=存根\nAfter=1\n"
             << "1" << false;
@@ -221,7 +223,13 @@ private Q_SLOTS:
         QCOMPARE(IniReadString("Main", "New", "", ConfigFile), QString("新"));
         QCOMPARE(IniReadString("Main", "CopyOne", "", ConfigFile), QString("存根"));
         QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000123"));
-        QCOMPARE(written.left(2), content.left(2) == "\xEF\xBB" ? QByteArray("[M") : content.left(2));
+        // A UTF-16 file keeps its mark; a UTF-8 file never starts with the bytes of one.
+        const auto utf16Mark = [](const QByteArray &bytes) {
+            return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        };
+        QCOMPARE(utf16Mark(written), utf16Mark(content));
+        if (utf16Mark(content))
+            QCOMPARE(written.left(2), content.left(2));
     }
 
     void strayTemporariesAreRemoved()

@@ -70,6 +70,8 @@ private Q_SLOTS:
         QTest::newRow("quote after surrogate") << high + "'||'x" << fffd + "'||'x";
         QTest::newRow("comment") << "x /*"
                                  << "x /*";
+        const QString bom(QChar(0xFEFF));
+        QTest::newRow("byte order marks at the start") << QChar(u'\0') + bom + bom + QChar(0xFFFE) + bom << fffd + bom;
         QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFFFE) + "a" << fffd + fffd + "a";
     }
 
