@@ -1,5 +1,7 @@
 #include "DatabaseBackup.h"
 
+#include "BulkWriteVfs.h"
+
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/SqliteHandle.h"
 
@@ -69,9 +71,9 @@ public:
         if (FHandle != nullptr)
             sqlite3_close_v2(FHandle);
     }
-    bool Open(const QString &path, int flags)
+    bool Open(const QString &path, int flags, const char *vfs = nullptr)
     {
-        const int rc = sqlite3_open_v2(Native(path).constData(), &FHandle, flags, nullptr);
+        const int rc = sqlite3_open_v2(Native(path).constData(), &FHandle, flags, vfs);
         if (rc == SQLITE_OK)
             sqlite3_busy_timeout(FHandle, 3000);
         return rc == SQLITE_OK;
@@ -204,7 +206,7 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
 {
     QFile::remove(target);
     Connection destination;
-    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BulkWriteVfsName())) {
         *reason = QStringLiteral("无法写入备份文件：%1").arg(destination.Error());
         return false;
     }
@@ -241,6 +243,10 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
         *reason = QStringLiteral("无法复制数据库：%1").arg(DatabaseError(source, rc));
+        return false;
+    }
+    if (FlushBulkWrites(destination.Handle()) != SQLITE_OK) {
+        *reason = QStringLiteral("无法写入备份文件：%1").arg(SystemError(errno));
         return false;
     }
     if (!destination.Close()) {
@@ -431,6 +437,13 @@ MaintenanceOutcome BackupOpenDatabase(const QString &folder, const QDateTime &mo
     sqlite3 *source = OpenDatabaseHandle();
     if (source == nullptr)
         return Failed(QStringLiteral("无法打开数据库：%1").arg(DatabaseFilePath()));
+    // A damaged database copied under a backup's name would later be trusted as one; the
+    // check also stops every write into the file, as at start.
+    if (options.Check) {
+        QString details;
+        if (CheckDatabase(&details) == DatabaseHealth::Damaged)
+            return Failed(DamagedDatabaseText + QLatin1Char('\n') + details.left(200));
+    }
     return CopyInto(source, folder, options.FileName.isEmpty() ? BackupFileName(moment) : options.FileName,
                     options);
 }

@@ -35,7 +35,9 @@ bool IsSafetyCopyName(const QString &fileName);
 
 struct BackupOptions
 {
-    bool Check = true; // PRAGMA integrity_check on the copy before it gets its name
+    // Of the open database, PRAGMA quick_check before the copy; of every copy, PRAGMA
+    // integrity_check before it gets its name.
+    bool Check = true;
     QString FileName;  // empty: BackupFileName of the moment
     CopyProgress Progress;
 };

@@ -87,6 +87,24 @@ private Q_SLOTS:
                  QStringList());
     }
 
+    // Checked before the copy: no backup of a damaged database, and nothing written into it.
+    void aDamagedDatabaseIsNotBackedUp()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        CloseDatabaseConnection();
+        QVERIFY(DamageTable(app.DatabasePath(), "tb_Remark"));
+        QTemporaryDir backups;
+        const MaintenanceOutcome made = BackupOpenDatabase(backups.path(), Moment);
+        QVERIFY(!made.Ok);
+        QVERIFY2(made.Reason.startsWith(DamagedDatabaseText), qPrintable(made.Reason));
+        QCOMPARE(FilesIn(backups.path()), QStringList());
+        QVERIFY(DatabaseIsDamaged());
+        const QByteArray before = Digest(app.DatabasePath());
+        QVERIFY(!ExecSql("insert into tb_Remark(Name) values('x')"));
+        QCOMPARE(Digest(app.DatabasePath()), before);
+    }
+
     void restoreRefusesWhatIsNoBackup_data()
     {
         QTest::addColumn<QString>("kind");
@@ -125,7 +143,7 @@ private Q_SLOTS:
         } else if (kind == "truncated" || kind == "damaged") {
             QVERIFY(AddRows(app.DatabasePath(), 3000, 200));
             const MaintenanceOutcome made = BackupOpenDatabase(work.path(), Moment);
-            QVERIFY(made.Ok);
+            QVERIFY2(made.Ok, qPrintable(made.Reason));
             QVERIFY(QFile::rename(made.File, file));
             if (kind == "truncated")
                 QVERIFY(Truncate(file, QFileInfo(file).size() / 2));
