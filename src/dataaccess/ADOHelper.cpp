@@ -257,14 +257,29 @@ QString LastFailureReason()
 
 bool BeginWriteTransaction()
 {
-    if (DatabaseIsDamaged())
+    if (DatabaseIsDamaged()) {
+        RememberFailure(
+            QSqlError(QString(), QString(), QSqlError::TransactionError, QString::number(SQLITE_CORRUPT)));
         return false;
+    }
     QSqlQuery query(DatabaseConnection());
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         Report(QStringLiteral("ExecSql"), query.lastError());
         return false;
     }
     return true;
+}
+
+bool CommitWriteTransaction()
+{
+    // As a statement, not through QSqlDatabase::commit, which drops SQLite's result code.
+    QSqlQuery query(DatabaseConnection());
+    if (query.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    Report(QStringLiteral("ExecSql"), error);
+    return false;
 }
 
 DatabaseHealth CheckDatabase(QString *details)

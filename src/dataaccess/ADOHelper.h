@@ -49,9 +49,10 @@ bool ExecDelete(const QString &sql);
 bool Exists(const QString &table, const QString &column, const QString &value, bool ignoreCase);
 
 // The text as it can be stored: every unpaired surrogate and the noncharacters U+FFFE and
-// U+FFFF become U+FFFD; NUL characters and byte order marks (U+FEFF) at the start are dropped. SQLite reads a lone high surrogate together with the character after it, so
-// such a text must never reach a statement; every statement, bound value and quoted text
-// passes through here, and callers report back what they stored in this form.
+// U+FFFF become U+FFFD; NUL characters and byte order marks (U+FEFF) at the start are dropped. SQLite reads a
+// lone high surrogate together with the character after it, so such a text must never reach a statement;
+// every statement, bound value and quoted text passes through here, and callers report back what they stored
+// in this form.
 QString WellFormedText(const QString &text);
 
 // An SQL text literal of WellFormedText(text): single quotes around it, every inner quote
@@ -87,6 +88,9 @@ void CloseDatabaseConnection();
 // second desk writing to the same file waits for it (up to the busy timeout) instead of
 // failing halfway, after it has read.
 bool BeginWriteTransaction();
+// Commits it; when the commit fails (a full disk, a constraint checked at the end), rolls
+// back, shows the error report and remembers the reason as a failed statement does.
+bool CommitWriteTransaction();
 
 // Runs fn inside one write transaction; rolls back when it returns false. False when the
 // database is unreachable or the commit fails.
@@ -102,9 +106,5 @@ bool RunInTransaction(Function fn)
         db.rollback();
         return false;
     }
-    if (!db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return true;
+    return CommitWriteTransaction();
 }

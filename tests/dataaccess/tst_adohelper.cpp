@@ -1,5 +1,6 @@
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
+#include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
 #include "support/TestSupport.h"
 
@@ -71,7 +72,8 @@ private Q_SLOTS:
         QTest::newRow("comment") << "x /*"
                                  << "x /*";
         const QString bom(QChar(0xFEFF));
-        QTest::newRow("byte order marks at the start") << QChar(u'\0') + bom + bom + QChar(0xFFFE) + bom << fffd + bom;
+        QTest::newRow("byte order marks at the start")
+            << QChar(u'\0') + bom + bom + QChar(0xFFFE) + bom << fffd + bom;
         QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFFFE) + "a" << fffd + fffd + "a";
     }
 
@@ -241,6 +243,22 @@ private Q_SLOTS:
         QVERIFY(!Exists("tb_Remark", "Name", "first", true));
         QVERIFY(RunInTransaction([] { return ExecInsert("insert into tb_Remark(Name) values('first')"); }));
         QVERIFY(Exists("tb_Remark", "Name", "first", true));
+
+        // A failure found only at the commit is a failure with its reason, and undone.
+        QVERIFY(ExecSql("pragma foreign_keys = on"));
+        QVERIFY(ExecSql("create table Parent(ID integer primary key)"));
+        QVERIFY(ExecSql(
+            "create table Child(ParentID integer references Parent(ID) deferrable initially deferred)"));
+        RememberFailure(QSqlError());
+        messages->Messages.clear();
+        QVERIFY(!RunInTransaction([] {
+            return ExecInsert("insert into tb_Remark(Name) values('second')")
+                   && ExecInsert("insert into Child(ParentID) values(7)");
+        }));
+        QCOMPARE(LastFailureReason(), QString("数据不符合数据库的要求"));
+        QCOMPARE(messages->Messages.size(), 1);
+        QVERIFY(!Exists("tb_Remark", "Name", "second", true));
+        QVERIFY(RunInTransaction([] { return ExecInsert("insert into tb_Remark(Name) values('third')"); }));
     }
 
     void createRefusesAnExistingFile()
