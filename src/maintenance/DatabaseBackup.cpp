@@ -1,6 +1,7 @@
 #include "DatabaseBackup.h"
 
 #include "BulkWriteVfs.h"
+#include "LockedFileCopy.h"
 
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/SqliteHandle.h"
@@ -200,11 +201,20 @@ QByteArray PragmaValue(sqlite3 *handle, const char *pragma)
     return value;
 }
 
-// Every page of source into a new file, consistent as of one moment: the backup restarts
-// by itself when another connection writes in between.
+// Every page of source into a new file, consistent as of one moment: the file's bytes under
+// a read lock when that is possible at once, else through the online backup, which
+// restarts by itself when another connection writes in between.
 bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progress, QString *reason)
 {
     QFile::remove(target);
+    switch (CopyFileUnderReadLock(source, target, progress, reason)) {
+    case LockedCopyResult::Copied:
+        return true;
+    case LockedCopyResult::Failed:
+        return false;
+    case LockedCopyResult::NotPossible:
+        break;
+    }
     Connection destination;
     if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BulkWriteVfsName())) {
         *reason = QStringLiteral("无法写入备份文件：%1").arg(destination.Error());

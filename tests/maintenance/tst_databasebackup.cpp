@@ -10,6 +10,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace MaintenanceFixture;
 
@@ -85,6 +92,68 @@ private Q_SLOTS:
         QVERIFY2(outcome.Reason.startsWith(reason), qPrintable(outcome.Reason));
         QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // Another connection commits throughout, each time two new rows and a new value in rows
+    // spread over the whole file: every backup holds whole transactions only, and the writer
+    // is never refused (it waits while the copy reads).
+    void aBackupWhileAnotherConnectionWritesHoldsWholeTransactions()
+    {
+        TestAppDir app;
+        QVERIFY(AddRows(app.DatabasePath(), 20000, 200));
+        QVERIFY(Exec(app.DatabasePath(), "update tb_Remark set Name = 'spread' where ID % 100 = 0"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> refused{0};
+        std::atomic<int> committed{0};
+        std::thread writer([&] {
+            sqlite3 *handle = nullptr;
+            sqlite3_open(QFile::encodeName(app.DatabasePath()).constData(), &handle);
+            sqlite3_busy_timeout(handle, 20000);
+            while (!stop) {
+                if (sqlite3_exec(handle,
+                                 "BEGIN IMMEDIATE; insert into tb_Remark(Name) values('pair');"
+                                 "insert into tb_Remark(Name) values('pair');"
+                                 "update tb_Remark set Name = 'spread' || (select count(*) from tb_Remark) "
+                                 "where ID % 100 = 0; COMMIT",
+                                 nullptr, nullptr, nullptr)
+                    == SQLITE_OK) {
+                    ++committed;
+                } else {
+                    ++refused;
+                    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            sqlite3_close(handle);
+        });
+        QTemporaryDir backups;
+        QList<int> pairs;
+        for (int i = 0; i < 8; ++i) {
+            const MaintenanceOutcome made = BackupOpenDatabase(backups.path(), Moment.addSecs(i));
+            QVERIFY2(made.Ok, qPrintable(made.Reason));
+            sqlite3 *copy = nullptr;
+            sqlite3_stmt *statement = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(made.File).constData(), &copy, SQLITE_OPEN_READONLY,
+                                     nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_prepare_v2(copy,
+                                        "select (select count(*) from tb_Remark where Name = 'pair'), "
+                                        "(select count(distinct Name) from tb_Remark where ID % 100 = 0)",
+                                        -1, &statement, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+            pairs.append(sqlite3_column_int(statement, 0));
+            QCOMPARE(sqlite3_column_int(statement, 1), 1);
+            sqlite3_finalize(statement);
+            sqlite3_close(copy);
+            QThread::msleep(20);
+        }
+        stop = true;
+        writer.join();
+        QCOMPARE(refused.load(), 0);
+        QVERIFY(committed > 0);
+        for (const int count : pairs)
+            QVERIFY2(count % 2 == 0, qPrintable(QString::number(count)));
     }
 
     // Checked before the copy: no backup of a damaged database, and nothing written into it.

@@ -1,0 +1,134 @@
+#include "LockedFileCopy.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Pragma(sqlite3 *handle, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Runs in the child: system calls only. The exit status is 0 or the errno of the failure.
+[[noreturn]] void CopyAndExit(const char *from, const char *to)
+{
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        ::_exit(errno & 0xff);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0)
+        ::_exit(errno & 0xff);
+    static char buffer[128 * 1024];
+    bool kernelCopy = true;
+    for (;;) {
+        ssize_t done = -1;
+        if (kernelCopy) {
+            done = ::copy_file_range(in, nullptr, out, nullptr, 64 * 1024 * 1024, 0);
+            if (done < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                kernelCopy = false;
+                continue;
+            }
+        } else {
+            const ssize_t got = ::read(in, buffer, sizeof buffer);
+            done = got;
+            for (ssize_t at = 0; got > 0 && at < got;) {
+                const ssize_t written = ::write(out, buffer + at, size_t(got - at));
+                if (written <= 0 && errno != EINTR)
+                    ::_exit(written == 0 ? ENOSPC : errno & 0xff);
+                at += written > 0 ? written : 0;
+            }
+        }
+        if (done == 0)
+            break;
+        if (done < 0 && errno != EINTR)
+            ::_exit(errno & 0xff);
+    }
+    ::_exit(::close(out) == 0 ? 0 : errno & 0xff);
+}
+
+} // namespace
+
+LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
+                                       const std::function<void(int done, int total)> &progress,
+                                       QString *reason)
+{
+    // Inside a transaction of the caller's, or with a log beside the file, the file alone
+    // is not the database.
+    const char *path = sqlite3_db_filename(source, "main");
+    if (path == nullptr || *path == '\0' || !sqlite3_get_autocommit(source)
+        || Pragma(source, "PRAGMA journal_mode").toLower() == "wal")
+        return LockedCopyResult::NotPossible;
+    const qint64 pageSize = Pragma(source, "PRAGMA page_size").toLongLong();
+    // Reading the schema takes the shared lock and first rolls back what an interrupted
+    // writer left in a journal.
+    if (pageSize <= 0
+        || sqlite3_exec(source, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(source))
+            sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+        return LockedCopyResult::NotPossible;
+    }
+    const auto endRead = qScopeGuard([source] { sqlite3_exec(source, "COMMIT", nullptr, nullptr, nullptr); });
+    struct stat status
+    {
+    };
+    if (::stat(path, &status) != 0)
+        return LockedCopyResult::NotPossible;
+
+    // The copy runs in a child process: closing a descriptor of the file in this process
+    // would drop every lock the process holds on it, the one that keeps writers out too.
+    const QByteArray to = QFile::encodeName(target);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return LockedCopyResult::NotPossible;
+    if (child == 0)
+        CopyAndExit(path, to.constData());
+    const int totalPages = int(status.st_size / pageSize);
+    int waitStatus = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &waitStatus, progress ? WNOHANG : 0);
+        if (ended == child)
+            break;
+        if (ended < 0 && errno != EINTR) {
+            *reason
+                = QStringLiteral("无法写入备份文件：%1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return LockedCopyResult::Failed;
+        }
+        if (ended == 0) {
+            struct stat copied
+            {
+            };
+            if (::stat(to.constData(), &copied) == 0)
+                progress(int(copied.st_size / pageSize), totalPages);
+            ::usleep(50 * 1000);
+        }
+    }
+    if (!WIFEXITED(waitStatus)) {
+        *reason = QStringLiteral("无法写入备份文件：复制被中断");
+        return LockedCopyResult::Failed;
+    }
+    if (WEXITSTATUS(waitStatus) != 0) {
+        *reason = QStringLiteral("无法写入备份文件：%1")
+                      .arg(QString::fromLocal8Bit(std::strerror(WEXITSTATUS(waitStatus))));
+        return LockedCopyResult::Failed;
+    }
+    if (progress)
+        progress(totalPages, totalPages);
+    return LockedCopyResult::Copied;
+}
