@@ -1,6 +1,5 @@
 #include "DatabaseBackup.h"
 
-#include "BulkWriteVfs.h"
 #include "LockedFileCopy.h"
 
 #include "dataaccess/ADOHelper.h"
@@ -72,9 +71,9 @@ public:
         if (FHandle != nullptr)
             sqlite3_close_v2(FHandle);
     }
-    bool Open(const QString &path, int flags, const char *vfs = nullptr)
+    bool Open(const QString &path, int flags)
     {
-        const int rc = sqlite3_open_v2(Native(path).constData(), &FHandle, flags, vfs);
+        const int rc = sqlite3_open_v2(Native(path).constData(), &FHandle, flags, nullptr);
         if (rc == SQLITE_OK)
             sqlite3_busy_timeout(FHandle, 3000);
         return rc == SQLITE_OK;
@@ -216,7 +215,7 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
         break;
     }
     Connection destination;
-    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BulkWriteVfsName())) {
+    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
         *reason = QStringLiteral("无法写入备份文件：%1").arg(destination.Error());
         return false;
     }
@@ -253,10 +252,6 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
         *reason = QStringLiteral("无法复制数据库：%1").arg(DatabaseError(source, rc));
-        return false;
-    }
-    if (FlushBulkWrites(destination.Handle()) != SQLITE_OK) {
-        *reason = QStringLiteral("无法写入备份文件：%1").arg(SystemError(errno));
         return false;
     }
     if (!destination.Close()) {
