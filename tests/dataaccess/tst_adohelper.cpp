@@ -71,7 +71,8 @@ private Q_SLOTS:
         QTest::newRow("comment") << "x /*"
                                  << "x /*";
         const QString bom(QChar(0xFEFF));
-        QTest::newRow("byte order marks at the start") << QChar(u'\0') + bom + bom + QChar(0xFFFE) + bom << fffd + bom;
+        QTest::newRow("byte order marks at the start")
+            << QChar(u'\0') + bom + bom + QChar(0xFFFE) + bom << fffd + bom;
         QTest::newRow("noncharacters") << QString(QChar(0xFFFF)) + QChar(0xFFFE) + "a" << fffd + fffd + "a";
     }
 
@@ -174,6 +175,10 @@ private Q_SLOTS:
         RecordedMessages messages;
         QCOMPARE(ExecInsert(statement), stored);
         QCOMPARE(messages->Messages.size(), stored ? 0 : 1);
+        // A refused value is the statement's fault, not the connection's.
+        if (!stored)
+            QVERIFY2(messages->Messages[0].Text.contains("\r异常类名：ConstraintError\r"),
+                     qPrintable(messages->Messages[0].Text));
     }
 
     void countersNeverReuseAnId()
