@@ -1,5 +1,6 @@
 #include "DatabaseBackup.h"
 
+#include "core/FileProblems.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/SqliteHandle.h"
 
@@ -57,7 +58,7 @@ QByteArray Native(const QString &path)
 
 QString SystemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return FileErrorText(error);
 }
 
 // Closes the handle on every path.
