@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
         desk.LoadReceiptList();
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
 
-        QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), QDir::tempPath(),
+        QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -4,25 +4,32 @@
 #include "app/ui/ufrmHelp.h"
 #include "app/ui/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
+#include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
+#include "masterdata/CurrentUser.h"
 #include "masterdata/ui/ufrmRemark.h"
 #include "masterdata/ui/ufrmRoom.h"
 #include "masterdata/ui/ufrmUser.h"
 #include "printing/ui/ufrmPrintSetting.h"
 #include "printing/ui/ufrmTemplate.h"
+#include "receipts/ReceiptStore.h"
+#include "receipts/ui/ReceiptHistoryView.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
 #include "support/WidgetChecks.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -198,6 +205,35 @@ private Q_SLOTS:
         }
         QVERIFY2(found > 0, "no run-time texts found in the sources");
         QVERIFY2(missing.isEmpty(), qPrintable("not in both language files:\n" + missing.join("\n")));
+    }
+
+    // The texts the desk makes while it runs follow the language like its controls do.
+    void deskTextsMadeAtRunTimeAreEnglish()
+    {
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        SetMessageTranslator(TranslateText);
+        IniWriteString("Main", "CurrentLanguage", "English", ConfigFile);
+        SetCurrentLanguageName("English");
+        SetCurrentUser({"admin", "管理员", "管理员"});
+        TfrmMain desk;
+        desk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+        QStringList shown{desk.grpHistory->title(), desk.stat1Panel0->text(), desk.stat1Panel1->text()};
+        for (int i = 0; i < desk.cbbListFilter->count(); ++i)
+            shown.append(desk.cbbListFilter->itemText(i));
+        ShowInfoBox(EditRefusedText);
+        ShowErrorReport("GetQuery", "StatementError", "no such table");
+        for (const MessageRecorder::Message &message : messages->Messages)
+            shown << message.Caption << message.Text;
+        SetMessageTranslator(nullptr);
+        SetCurrentLanguageName("简体中文");
+        SetCurrentUser({});
+        QCOMPARE(shown[1], QString("Current user: 管理员 [ Administrator ]"));
+        for (const QString &text : shown) {
+            if (text != ProgramTitle)
+                QVERIFY2(!HasChinese(QString(text).remove("管理员")), qPrintable(text));
+        }
     }
 
     // Every label and button shows its whole text, in the built-in language and in English,

@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
@@ -156,6 +157,8 @@ void TfrmLogin::FormCreate()
         child->installEventFilter(this);
 
     TranslateForm(this);
+    // The form translation leaves edit texts alone, the grey hint in the box included.
+    edtPWD->setPlaceholderText(TranslateText(edtPWD->placeholderText()));
     FitTranslatedLabels();
 }
 
