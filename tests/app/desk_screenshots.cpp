@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPixmap>
@@ -63,6 +64,8 @@ int main(int argc, char *argv[])
     for (const QStringList &room : QList<QStringList>{{"101", "128", "100"}, {"201", "168.5", "200"}})
         ExecInsert(QStringLiteral("insert into tb_Room(RoomNo, Price, Deposit) values(%1, %2, %3)")
                        .arg(QuotedStr(room[0]), room[1], room[2]));
+    for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
+        QFile::copy(SourcePath("Data/Template/" + name), app.FilePath("Data/Template/" + name));
     SetMessageTranslator(TranslateText);
     SetCurrentUser({QStringLiteral("admin"), QStringLiteral("管理员"), QStringLiteral("管理员")});
 
@@ -87,6 +90,8 @@ int main(int argc, char *argv[])
             AddReceipt(desk, "201", "99999999999.99", "李四");
         }
         desk.LoadReceiptList();
+        // The largest prices are shown whole.
+        desk.Editor->edtPrice->setText("99999999999.99");
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
 
         QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),

@@ -174,7 +174,10 @@ void TfrmLogin::FitTranslatedLabels()
     const int panelWidth = spnlLoginUI->width();
     const int captionLeft = sLabel2->x();
     const int fieldLeft = qMax(cbUserName->x(), captionLeft + qMax(sLabel2->width(), sLabel3->width()) + 8);
-    const int fieldRight = qMin(panelWidth - margin, qMax(cbUserName->geometry().right(), fieldLeft + 150));
+    // Wide enough for the grey hint of the password box, as far as the panel allows.
+    const int hintWidth = edtPWD->fontMetrics().horizontalAdvance(edtPWD->placeholderText()) + 24;
+    const int fieldRight
+        = qMin(panelWidth - margin, qMax(cbUserName->geometry().right(), fieldLeft + qMax(150, hintWidth)));
     for (QWidget *field : std::initializer_list<QWidget *>{cbUserName, edtPWD})
         field->setGeometry(fieldLeft, field->y(), fieldRight - fieldLeft + 1, field->height());
     auto fitWithin = [](QLabel *label, int left, int right) {
