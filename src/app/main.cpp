@@ -2,10 +2,12 @@
 #include "app/ui/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
+#include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/QtTranslations.h"
 #include "maintenance/DataFolderLock.h"
 
 #include <QApplication>
@@ -42,6 +44,8 @@ int main(int argc, char *argv[])
 
     // The login window is translated as it is created, so the language must be known first.
     LoadCurrentLanguageName();
+    InstallQtTranslations(CurrentLanguageName());
+    SetMessageTranslator(TranslateText);
 
     if (!ShowLoginDialog(new TfrmLogin)) {
         waitForCheck();

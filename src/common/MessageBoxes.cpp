@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "common/MessageText.h"
+
 #include <cstdio>
 
 namespace {
@@ -17,6 +19,12 @@ public:
         return false;
     }
 };
+
+std::function<QString(const QString &)> &Translator()
+{
+    static std::function<QString(const QString &)> translate;
+    return translate;
+}
 
 std::unique_ptr<MessagePresenter> &Installed()
 {
@@ -37,30 +45,60 @@ MessagePresenter &CurrentMessagePresenter()
     return Installed() ? *Installed() : fallback;
 }
 
+void SetMessageTranslator(std::function<QString(const QString &)> translate)
+{
+    Translator() = std::move(translate);
+}
+
+QString TranslatedMessage(const QString &text)
+{
+    const auto &translate = Translator();
+    if (!translate)
+        return text;
+    QString translated;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QString line = text.mid(start, end - start);
+        translated += line.trimmed().isEmpty() ? line : translate(line);
+        if (end < text.size())
+            translated += text.at(end);
+        start = end + 1;
+    }
+    return translated;
+}
+
 void ShowDoneBox(const QString &text)
 {
-    CurrentMessagePresenter().Show(MessageKind::Done, QStringLiteral("完成"), text);
+    CurrentMessagePresenter().Show(MessageKind::Done, TranslatedMessage(QStringLiteral("完成")),
+                                   TranslatedMessage(text));
 }
 
 void ShowErrorBox(const QString &text)
 {
-    CurrentMessagePresenter().Show(MessageKind::Error, QStringLiteral("错误"), text);
+    CurrentMessagePresenter().Show(MessageKind::Error, TranslatedMessage(QStringLiteral("错误")),
+                                   TranslatedMessage(text));
 }
 
 void ShowInfoBox(const QString &text)
 {
-    CurrentMessagePresenter().Show(MessageKind::Info, QStringLiteral("提示"), text);
+    CurrentMessagePresenter().Show(MessageKind::Info, TranslatedMessage(QStringLiteral("提示")),
+                                   TranslatedMessage(text));
 }
 
 bool ConfirmBox(const QString &question)
 {
-    return CurrentMessagePresenter().Confirm(question);
+    return CurrentMessagePresenter().Confirm(TranslatedMessage(question));
 }
 
 QString ErrorReportText(const QString &functionName, const QString &className, const QString &message)
 {
-    return QStringLiteral("函数名：") + functionName + QLatin1Char('\r') + QStringLiteral("异常类名：")
-           + className + QLatin1Char('\r') + QStringLiteral("异常信息：") + message;
+    // The labels in the interface language; the names and the database's text as they are.
+    return TranslatedMessage(QStringLiteral("函数名：")) + functionName + QLatin1Char('\r')
+           + TranslatedMessage(QStringLiteral("异常类名：")) + className + QLatin1Char('\r')
+           + TranslatedMessage(QStringLiteral("异常信息：")) + message;
 }
 
 void ShowErrorReport(const QString &functionName, const QString &className, const QString &message)

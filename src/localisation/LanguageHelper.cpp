@@ -4,6 +4,9 @@
 #include "core/IniHelper.h"
 #include "core/SearchFileHelper.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 
 const QString TranslationsSection = QStringLiteral("Translations");
@@ -36,6 +39,30 @@ QString LookupKey(const QString &text)
     return text.trimmed().toCaseFolded();
 }
 
+// The table of the running language, shared by every caller; statistics compose their
+// texts off the window thread.
+struct RunningLanguage
+{
+    QMutex Lock;
+    QString Name;
+    QString Folder;
+    bool Loaded = false;
+    LanguageTable Table;
+};
+
+RunningLanguage &Running()
+{
+    static RunningLanguage running;
+    return running;
+}
+
+void ForgetRunningLanguage()
+{
+    RunningLanguage &running = Running();
+    const QMutexLocker locker(&running.Lock);
+    running.Loaded = false;
+}
+
 } // namespace
 
 QString CurrentLanguageName()
@@ -46,6 +73,22 @@ QString CurrentLanguageName()
 void SetCurrentLanguageName(const QString &name)
 {
     CurrentLanguage() = name;
+    ForgetRunningLanguage();
+}
+
+QString TranslateText(const QString &text)
+{
+    RunningLanguage &running = Running();
+    const QMutexLocker locker(&running.Lock);
+    // Another program folder (a test's) has other language files.
+    const QString folder = AppPath(QString());
+    if (!running.Loaded || running.Name != CurrentLanguage() || running.Folder != folder) {
+        running.Name = CurrentLanguage();
+        running.Folder = folder;
+        running.Table = LanguageTable::Load(running.Name);
+        running.Loaded = true;
+    }
+    return running.Table.Translate(text);
 }
 
 QString LoadCurrentLanguageName()
@@ -89,7 +132,9 @@ QStringList GetTranslationValues()
 bool WriteTranslation(const QString &section, const QString &key, const QString &value)
 {
     const QString path = ConfiguredLanguageFile();
-    return !path.isEmpty() && IniWriteString(section, key, value, path);
+    const bool written = !path.isEmpty() && IniWriteString(section, key, value, path);
+    ForgetRunningLanguage();
+    return written;
 }
 
 LanguageTable LanguageTable::Load(const QString &languageName)

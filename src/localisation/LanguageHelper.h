@@ -12,6 +12,14 @@ void SetCurrentLanguageName(const QString &name);
 // (default "简体中文") and returns it.
 QString LoadCurrentLanguageName();
 
+// A text the program shows while it runs (a message, a status line, a caption it
+// composes, a list entry) in the current language: the value the language file gives the
+// built-in Chinese text, or the text itself. Windows translate their controls once when
+// they are made; these texts are made later, so they are looked up each time. A text
+// with place holders ("%1") is looked up before they are filled. The file is read again
+// when the language changes or a translation is written.
+QString TranslateText(const QString &text);
+
 // AppDir + "Data/Language/" + name + ".ini".
 QString LanguageFilePath(const QString &name);
 

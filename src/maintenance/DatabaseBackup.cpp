@@ -2,6 +2,7 @@
 
 #include "LockedFileCopy.h"
 
+#include "core/FileProblems.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/SqliteHandle.h"
 
@@ -59,7 +60,7 @@ QByteArray Native(const QString &path)
 
 QString SystemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return FileErrorText(error);
 }
 
 // Closes the handle on every path.

@@ -1,5 +1,7 @@
 #include "LockedFileCopy.h"
 
+#include "core/FileProblems.h"
+
 #include <QFile>
 #include <QScopeGuard>
 
@@ -106,8 +108,7 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
         if (ended == child)
             break;
         if (ended < 0 && errno != EINTR) {
-            *reason
-                = QStringLiteral("无法写入备份文件：%1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            *reason = QStringLiteral("无法写入备份文件：%1").arg(FileErrorText(errno));
             return LockedCopyResult::Failed;
         }
         if (ended == 0) {
@@ -124,8 +125,7 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
         return LockedCopyResult::Failed;
     }
     if (WEXITSTATUS(waitStatus) != 0) {
-        *reason = QStringLiteral("无法写入备份文件：%1")
-                      .arg(QString::fromLocal8Bit(std::strerror(WEXITSTATUS(waitStatus))));
+        *reason = QStringLiteral("无法写入备份文件：%1").arg(FileErrorText(WEXITSTATUS(waitStatus)));
         return LockedCopyResult::Failed;
     }
     if (progress)

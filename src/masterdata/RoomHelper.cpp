@@ -1,10 +1,14 @@
 #include "RoomHelper.h"
 
 #include "common/RecordId.h"
+#include "core/NumberInput.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <utility>
 
 std::optional<QList<TRoom>> LoadRoomRecords()
 {
@@ -39,6 +43,17 @@ bool InsertRoomRecord(const TRoom &room)
         SqlLines({QStringLiteral(" insert into tb_Room( "), QStringLiteral(" RoomNo, Price, Deposit "),
                   QStringLiteral(" )values( ?, ?, ? )")}),
         {room.RoomNo.trimmed(), room.Price.trimmed(), room.Deposit.trimmed()});
+}
+
+QString RoomInputProblem(const TRoom &room)
+{
+    for (const auto &[field, text] :
+         {std::pair{QStringLiteral("房价"), room.Price}, std::pair{QStringLiteral("押金"), room.Deposit}}) {
+        if (!IsAmountText(text))
+            return TranslateText(QStringLiteral("%1“%2”不是有效的数字，房间没有保存。"))
+                .arg(TranslateText(field), text.left(200));
+    }
+    return QString();
 }
 
 bool UpdateRoomRecord(const TRoom &room)

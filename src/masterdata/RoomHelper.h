@@ -21,5 +21,9 @@ std::optional<QList<TRoom>> LoadRoomRecords();
 // when a row was added, changed or deleted; an id that is not digits or names no row
 // gives false.
 bool InsertRoomRecord(const TRoom &room);
+// Why the room cannot be stored as typed, in the operator's words, the way the receipt
+// desk reads its figures: a price or deposit that is no number ("12abc", pasted). Empty
+// when both are numbers.
+QString RoomInputProblem(const TRoom &room);
 bool UpdateRoomRecord(const TRoom &room);
 bool DeleteRoomRecord(const QString &id);

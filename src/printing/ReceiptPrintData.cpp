@@ -1,6 +1,7 @@
 #include "ReceiptPrintData.h"
 
 #include "common/AppPaths.h"
+#include "core/FileProblems.h"
 #include "dataaccess/ADOHelper.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/Money.h"
@@ -204,7 +205,8 @@ PreparedReceipt PrepareReceiptReport(const QString &templatePath, const ReceiptP
     }
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.Problem = QStringLiteral("无法读取收据模板“%1”：%2").arg(shownPath, file.errorString());
+        result.Problem
+            = QStringLiteral("无法读取收据模板“%1”：%2").arg(shownPath, ReadProblemText(file.fileName()));
         return result;
     }
     const TemplateReadResult read = ReadTemplate(file.readAll(), shownPath);

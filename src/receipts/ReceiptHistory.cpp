@@ -2,6 +2,7 @@
 
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "receipts/ReceiptCalculation.h"
 
 #include <QSqlRecord>
@@ -91,7 +92,8 @@ QString ReceiptListExportFileName(const QDate &today)
 
 QString ReceiptListCaption(const ReceiptListSummary &summary)
 {
-    return QStringLiteral("【收据记录:%1  总额汇总:%2  押金汇总:%3  房费汇总:%4  天数汇总:%5】")
+    return TranslateText(
+               QStringLiteral("【收据记录:%1  总额汇总:%2  押金汇总:%3  房费汇总:%4  天数汇总:%5】"))
         .arg(QString::number(summary.Count), summary.Total.ToText(), summary.Deposit.ToText(),
              summary.Charge.ToText(), summary.Days.ToText());
 }

@@ -3,6 +3,7 @@
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/FailureReason.h"
+#include "localisation/LanguageHelper.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptNumber.h"
 
@@ -14,7 +15,8 @@ std::optional<Money> ReadNumber(const QString &field, const QString &text, QStri
 {
     const std::optional<Money> value = Money::Parse(text);
     if (!value && error.isEmpty())
-        error = QStringLiteral("%1“%2”不是有效的数字，收据没有保存。").arg(field, text.left(200));
+        error = TranslateText(QStringLiteral("%1“%2”不是有效的数字，收据没有保存。"))
+                    .arg(TranslateText(field), text.left(200));
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "DesignerDocument.h"
 
+#include "core/FileProblems.h"
 #include "report/DesignerCommands.h"
 #include "report/TemplateXml.h"
 
@@ -48,7 +49,7 @@ bool DesignerDocument::Open(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, file.errorString());
+            *error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, ReadProblemText(path));
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -1,5 +1,6 @@
 #include "TemplateXml.h"
 
+#include "core/FileProblems.h"
 #include "report/TemplateXmlNames.h"
 
 #include <QFile>
@@ -393,7 +394,7 @@ TemplateReadResult ReadTemplateFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         TemplateReadResult result;
-        result.Error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, file.errorString());
+        result.Error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, ReadProblemText(path));
         return result;
     }
     return ReadTemplate(file.readAll(), path);

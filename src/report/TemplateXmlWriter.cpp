@@ -1,5 +1,6 @@
 #include "TemplateXml.h"
 
+#include "core/FileProblems.h"
 #include "report/TemplateXmlNames.h"
 
 #include <QFile>
@@ -137,6 +138,6 @@ bool WriteTemplateFile(const ReportTemplate &report, const QString &path, QStrin
     if (file.open(QIODevice::WriteOnly) && file.write(WriteTemplate(report)) >= 0 && file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("无法保存收据模板“%1”：%2").arg(path, file.errorString());
+        *error = QStringLiteral("无法保存收据模板“%1”：%2").arg(path, WriteProblemText(path));
     return false;
 }

@@ -1,5 +1,8 @@
 #include "GridExport.h"
 
+#include "core/FileProblems.h"
+#include "localisation/LanguageHelper.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
@@ -71,7 +74,7 @@ QString NeighbourPath(const QString &path, const QString &suffix, QString *reaso
         QFileInfo(path).absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX") + suffix));
     placeholder.setAutoRemove(false);
     if (!placeholder.open()) {
-        *reason = placeholder.errorString();
+        *reason = WriteProblemText(path);
         return {};
     }
     return placeholder.fileName();
@@ -80,7 +83,7 @@ QString NeighbourPath(const QString &path, const QString &suffix, QString *reaso
 bool ReplaceWith(const QString &temporaryPath, const QString &path, QString *reason)
 {
     if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        *reason = FileErrorText(errno);
         QFile::remove(temporaryPath);
         return false;
     }
@@ -158,7 +161,8 @@ void AppendDocxCell(QByteArray &out, const QString &text, int width, bool bold, 
 
 QString CannotWriteFile(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    return TranslateText(QStringLiteral("无法写入文件“%1”：%2"))
+        .arg(QDir::toNativeSeparators(path), TranslateText(reason));
 }
 
 bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QString *error)
@@ -194,7 +198,7 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
     {
         QFile body(bodyPath);
         if (!body.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(body.errorString());
+            return fail(WriteProblemText(bodyPath));
         QByteArray out;
         out.reserve(1 << 20);
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -222,7 +226,7 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
             out += "</w:tr>";
             if (out.size() > (1 << 20)) {
                 if (body.write(out) != out.size())
-                    return fail(body.errorString());
+                    return fail(WriteProblemText(bodyPath));
                 out.clear();
             }
         }
@@ -233,7 +237,7 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
                + QByteArray::number(margin)
                + "\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
         if (body.write(out) != out.size() || !body.flush())
-            return fail(body.errorString());
+            return fail(WriteProblemText(bodyPath));
     }
 
     const QString packagePath = NeighbourPath(path, QStringLiteral(".docx"), &reason);
@@ -292,7 +296,7 @@ bool ExportModelToHtml(const QAbstractItemModel *model, const QString &path, con
         return fail(QStringLiteral("已有同名文件夹"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(WriteProblemText(path));
     const int columns = model->columnCount();
     const int rows = model->rowCount();
     QByteArray out;
@@ -326,14 +330,14 @@ bool ExportModelToHtml(const QAbstractItemModel *model, const QString &path, con
         out += "</tr>\n";
         if (out.size() > (1 << 20)) {
             if (file.write(out) != out.size())
-                return fail(file.errorString());
+                return fail(WriteProblemText(path));
             out.clear();
         }
     }
     out += "</tbody>\n</table>\n</body>\n</html>\n";
     if (file.write(out) != out.size())
-        return fail(file.errorString());
+        return fail(WriteProblemText(path));
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(WriteProblemText(path));
     return true;
 }

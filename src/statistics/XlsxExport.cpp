@@ -1,5 +1,8 @@
 #include "XlsxExport.h"
 
+#include "core/FileProblems.h"
+#include "localisation/LanguageHelper.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
@@ -15,7 +18,8 @@
 namespace {
 QString CannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    return TranslateText(QStringLiteral("无法写入文件“%1”：%2"))
+        .arg(QDir::toNativeSeparators(path), TranslateText(reason));
 }
 
 // Excel counts a Chinese character about twice as wide as a Latin one.
@@ -47,7 +51,7 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
             target.absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX.xlsx")));
         placeholder.setAutoRemove(false);
         if (!placeholder.open())
-            return fail(CannotWrite(path, placeholder.errorString()));
+            return fail(CannotWrite(path, WriteProblemText(path)));
         temporaryPath = placeholder.fileName();
     }
     const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);

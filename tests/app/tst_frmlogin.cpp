@@ -72,8 +72,14 @@ private Q_SLOTS:
         TfrmLogin form;
         ShowAndWait(form);
         QCOMPARE(form.cbUserName->currentText(), QString("admin"));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cbUserName->setFocus();
         form.cbUserName->lineEdit()->clear();
         QTest::keyClicks(form.cbUserName->lineEdit(), "ADMIN");
+        // On to the password: leaving the box keeps the name in the case it was typed in.
+        form.edtPWD->setFocus();
+        QCOMPARE(form.cbUserName->currentText(), QString("ADMIN"));
         QTest::keyClick(form.edtPWD, Qt::Key_Return);
 
         QCOMPARE(form.result(), int(QDialog::Accepted));

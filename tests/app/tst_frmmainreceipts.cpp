@@ -4,6 +4,7 @@
 #include "core/StringGridModel.h"
 #include "core/ui/FileDialogs.h"
 #include "printing/ui/ReceiptPrinting.h"
+#include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "report/PreparedReport.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,11 @@ public:
     QString Preview(const PreparedReport &report, QWidget *) override
     {
         FLog->append(QStringLiteral("preview %1").arg(report.Pages().size()));
+        Shown.clear();
+        for (const PreparedPage &page : report.Pages()) {
+            for (const PreparedItem &item : page.Items)
+                Shown += item.Item.Text + '\n';
+        }
         return QString();
     }
     QString Print(const PreparedReport &report, QWidget *) override
@@ -75,6 +82,9 @@ public:
         FLog->append(QStringLiteral("print %1").arg(report.Pages().size()));
         return QString();
     }
+
+    // The texts of the pages last previewed, one a line.
+    inline static QString Shown;
 
 private:
     QStringList *FLog;
@@ -210,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
     }
 
-    void addAndPrintPreviewsTheFirstListedReceipt()
+    void addAndPrintPreviewsTheReceiptJustStored()
     {
         DeskFixture desk;
         for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
@@ -222,10 +232,25 @@ private Q_SLOTS:
         QVERIFY(form.cbbTemplate->count() > 0);
         FillReceipt(form, "0000001", {{1, "张三"}});
         QTest::mouseClick(form.Editor->btnAddPrint, Qt::LeftButton);
-        QCOMPARE(form.sgHistory->currentIndex().row(), 0);
+        QCOMPARE(form.grpHistory->SelectedReceiptNumber(), QString("0000001"));
+        QVERIFY(RecordedPrints::Shown.contains("0000001"));
         QTest::mouseClick(form.btnPrintReceipt, Qt::LeftButton);
         QCOMPARE(log, (QStringList{"preview 1", "print 1"}));
         QCOMPARE(desk.Messages->Texts(), QStringList());
+
+        // Sorted by the total, rising: the dearer receipt added next is listed last, and it
+        // is still the one selected and previewed.
+        QHeaderView *header = form.sgHistory->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(ReceiptListColumnTotal) + 5, 5));
+        FillReceipt(form, "0000002", {{1, "李四"}});
+        Retype(form.Editor->edtPrice, "500");
+        QTest::mouseClick(form.Editor->btnAddPrint, Qt::LeftButton);
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000001", "0000002"}));
+        QCOMPARE(form.sgHistory->currentIndex().row(), 1);
+        QCOMPARE(form.grpHistory->SelectedReceiptNumber(), QString("0000002"));
+        QVERIFY(RecordedPrints::Shown.contains("0000002"));
+        QVERIFY(!RecordedPrints::Shown.contains("0000001"));
 
         // Without a template the preview stays empty and the status bar says why.
         form.cbbTemplate->clear();

@@ -5,6 +5,7 @@
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/RefreshPicture.h"
+#include "support/WidgetChecks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -336,6 +337,46 @@ private Q_SLOTS:
         QCOMPARE(rows[1].Guest.Name, QString("Wang"));
         QCOMPARE(rows[1].Guest.VIP, QString("老客户"));
         QVERIFY(rows[0].Guest.Name.isEmpty());
+    }
+
+    // The clerk clicks a guest cell and types straight away, as fast as the keys go: every
+    // key reaches the cell, whether the cell was current already or not.
+    void typingRightAfterAClickKeepsEveryKey_data()
+    {
+        QTest::addColumn<bool>("alreadyCurrent");
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("current cell, at once") << true << 0;
+        QTest::newRow("current cell, after 0.1 s") << true << 100;
+        QTest::newRow("another cell, at once") << false << 0;
+    }
+
+    void typingRightAfterAClickKeepsEveryKey()
+    {
+        QFETCH(bool, alreadyCurrent);
+        QFETCH(int, pauseMs);
+        Editor desk;
+        auto *grid = desk.Find<QTableView>("sgGuest");
+        const QModelIndex cell = grid->model()->index(2, 1);
+        grid->setFocus();
+        grid->setCurrentIndex(alreadyCurrent ? cell : grid->model()->index(0, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::qWait(pauseMs);
+        for (const QChar key : QString("Zhang San")) {
+            // Where the keyboard goes, as it is now: the grid or the editor just opened.
+            QTest::keyClick(desk.Form->focusWidget(), key.toLatin1());
+        }
+        QTest::keyClick(desk.Form->focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(Cell(grid, 2, 1), QString("Zhang San"));
+    }
+
+    // The largest amount a receipt takes is shown whole in every amount field.
+    void largeAmountsAreShownWhole()
+    {
+        Editor desk;
+        for (QLineEdit *field : {desk.Price, desk.Deposit, desk.Total}) {
+            field->setText("99999999999999.99");
+            QVERIFY2(ShowsWholeText(field), qPrintable(field->objectName()));
+        }
     }
 
     void addressColumnTakesTheSpareWidth()

@@ -1,3 +1,4 @@
+#include "core/FileProblems.h"
 #include "core/MyHelper.h"
 #include "core/SearchFileHelper.h"
 #include "core/StatusLine.h"
@@ -8,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSortFilterProxyModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
 
 class TestSharedHelpers : public QObject
 {
@@ -200,6 +204,20 @@ private Q_SLOTS:
         QCOMPARE(grid.HeaderLabels(), QStringList({"序号", "Name"}));
         QVERIFY(!grid.setHeaderData(2, Qt::Horizontal, "x"));
         QCOMPARE(SourceStringGridModel(proxy), &grid);
+    }
+
+    // A failed read or write is explained by what is wrong with the path.
+    void fileProblemsInTheProgramsWords()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("list.xlsx");
+        QCOMPARE(ReadProblemText(file), QString("文件不存在"));
+        QCOMPARE(WriteProblemText(folder.filePath("missing/list.xlsx")), QString("文件夹不存在"));
+        QVERIFY(QDir(folder.path()).mkdir("taken"));
+        QCOMPARE(ReadProblemText(folder.filePath("taken")), QString("这是一个文件夹，不是文件"));
+        QCOMPARE(WriteProblemText(folder.filePath("taken")), QString("这是一个文件夹，不是文件"));
+        QCOMPARE(FileErrorText(ENOSPC), QString("磁盘已满"));
+        QCOMPARE(FileErrorText(ENOENT), QString("文件或文件夹不存在"));
     }
 
     void statusLineCountdown_data()

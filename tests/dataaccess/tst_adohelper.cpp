@@ -176,6 +176,10 @@ private Q_SLOTS:
         RecordedMessages messages;
         QCOMPARE(ExecInsert(statement), stored);
         QCOMPARE(messages->Messages.size(), stored ? 0 : 1);
+        // A refused value is the statement's fault, not the connection's.
+        if (!stored)
+            QVERIFY2(messages->Messages[0].Text.contains("\r异常类名：ConstraintError\r"),
+                     qPrintable(messages->Messages[0].Text));
     }
 
     void countersNeverReuseAnId()

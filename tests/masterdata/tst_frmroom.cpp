@@ -5,6 +5,7 @@
 #include "masterdata/ui/ufrmRoom.h"
 #include "receipts/ReceiptCalculation.h"
 #include "support/TestSupport.h"
+#include "support/WidgetChecks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -128,17 +129,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price"); // pasted, so the key filter does not see it
         QTest::addColumn<bool>("goneMeanwhile");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("errorReport");
+        QTest::addColumn<QString>("told"); // the operator's box, in the desk's words
         QTest::newRow("add with a pasted unit") << "btnAdd"
-                                                << "12元" << false << "提示: 增加失败！" << true;
+                                                << "12元" << false << "提示: 增加失败！"
+                                                << "房价“12元”不是有效的数字，房间没有保存。";
         QTest::newRow("add with an empty price") << "btnAdd"
-                                                 << "" << false << "提示: 增加失败！" << true;
+                                                 << "" << false << "提示: 增加失败！"
+                                                 << "房价“”不是有效的数字，房间没有保存。";
         QTest::newRow("modify with pasted letters") << "btnUpdate"
-                                                    << "abc" << false << "提示: 修改失败！" << true;
+                                                    << "12abc" << false << "提示: 修改失败！"
+                                                    << "房价“12abc”不是有效的数字，房间没有保存。";
+        QTest::newRow("modify with two points") << "btnUpdate"
+                                                << "1.2.3" << false << "提示: 修改失败！"
+                                                << "房价“1.2.3”不是有效的数字，房间没有保存。";
+        QTest::newRow("modify with an exponent") << "btnUpdate"
+                                                 << "1e5" << false << "提示: 修改失败！"
+                                                 << "房价“1e5”不是有效的数字，房间没有保存。";
+        QTest::newRow("modify with full-width digits") << "btnUpdate"
+                                                       << "１２" << false << "提示: 修改失败！"
+                                                       << "房价“１２”不是有效的数字，房间没有保存。";
         QTest::newRow("modify a room deleted meanwhile") << "btnUpdate"
-                                                         << "10" << true << "提示: 修改失败！" << false;
+                                                         << "10" << true << "提示: 修改失败！"
+                                                         << "";
         QTest::newRow("delete a room deleted meanwhile") << "btnDelete"
-                                                         << "10" << true << "提示: 删除失败！" << false;
+                                                         << "10" << true << "提示: 删除失败！"
+                                                         << "";
     }
 
     void failuresLeaveTheListAsItWas()
@@ -147,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(bool, goneMeanwhile);
         QFETCH(QString, message);
-        QFETCH(bool, errorReport);
+        QFETCH(QString, told);
         TestAppDir app;
         StoreRoom("B201", "200", "100");
         RecordedMessages messages;
@@ -165,9 +180,47 @@ private Q_SLOTS:
         QCOMPARE(form.gbList->title(), QString("记录总数: 1"));
         QCOMPARE(form.edtPrice->text(), price);
         QVERIFY(form.btnUpdate->isEnabled());
-        QCOMPARE(messages->Messages.size(), errorReport ? 1 : 0);
-        if (errorReport)
-            QCOMPARE(messages->Messages[0].Kind, MessageKind::Report);
+        QCOMPARE(messages->Texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        if (!told.isEmpty())
+            QCOMPARE(messages->Messages[0].Kind, MessageKind::Info);
+    }
+
+    void largeAmountsAreShownWhole()
+    {
+        TestAppDir app;
+        StoreRoom("V1", "99999999999.99", "99999999999999.99");
+        TfrmRoom form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ClickRow(form.sgList, 0);
+        QCOMPARE(form.edtPrice->text(), QString("99999999999.99"));
+        QVERIFY(ShowsWholeText(form.edtPrice));
+        QVERIFY(ShowsWholeText(form.edtDeposit));
+    }
+
+    // Numbers the desk takes are stored as typed, up to the largest amount.
+    void numbersTheDeskTakesAreStored_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::newRow("whole") << "88";
+        QTest::newRow("decimals") << "238.5";
+        QTest::newRow("blanks around") << " 66 ";
+        QTest::newRow("largest") << "99999999999999.99";
+    }
+
+    void numbersTheDeskTakesAreStored()
+    {
+        QFETCH(QString, price);
+        TestAppDir app;
+        RecordedMessages messages;
+        TfrmRoom form;
+        form.show();
+        form.edtName->setText("N1");
+        form.edtPrice->setText(price);
+        QTest::mouseClick(form.btnAdd, Qt::LeftButton);
+        QCOMPARE(form.lblMsg->text(), QString("提示: 增加成功！"));
+        QCOMPARE(StoredRooms().size(), 1);
+        QVERIFY2(messages->Messages.isEmpty(), qPrintable(messages->Texts().join('|')));
     }
 
     // The database file went missing (a restore under way, a pulled USB disk): nothing is

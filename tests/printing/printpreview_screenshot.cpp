@@ -5,6 +5,7 @@
 //       import -window root docs/screenshots/print-preview.png; wait'
 
 #include "PrintingFixture.h"
+#include "localisation/QtTranslations.h"
 #include "printing/PrintSettings.h"
 #include "printing/ui/ReceiptPrinting.h"
 
@@ -72,6 +73,8 @@ QImage QRCode()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // As the program runs in its built-in language: Qt's toolbar and dialogs in Chinese.
+    InstallQtTranslations(QStringLiteral("简体中文"));
     PrintingAppDir folder;
     const QString logo = folder.App.FilePath(QStringLiteral("logo.png"));
     const QString qrCode = folder.App.FilePath(QStringLiteral("qrcode.png"));

@@ -5,7 +5,9 @@
 #include "report/TemplateList.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -235,6 +237,20 @@ private Q_SLOTS:
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY(dialog->width() >= screen.width() * 3 / 4 && dialog->width() <= screen.width());
         QVERIFY(dialog->height() >= screen.height() * 3 / 4 && dialog->height() <= screen.height());
+
+        // The zoom box shows its whole figure, up to the largest zoom it takes.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *zoom = dialog->findChild<QComboBox *>();
+        QVERIFY(zoom && zoom->lineEdit());
+        for (const QString &figure : {QString("114.4%"), QString("1000%")}) {
+            zoom->setEditText(figure);
+            const QLineEdit *edit = zoom->lineEdit();
+            const int needed = edit->fontMetrics().horizontalAdvance(figure) + edit->textMargins().left()
+                               + edit->textMargins().right() + 4;
+            QVERIFY2(edit->width() >= needed,
+                     qPrintable(QString("%1 needs %2, has %3").arg(figure).arg(needed).arg(edit->width())));
+        }
     }
 };
 

@@ -205,12 +205,16 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!Export(format, &model, "/nonexistent-folder/list.out", &error));
         QVERIFY2(error.startsWith("无法写入文件“/nonexistent-folder/list.out”："), qPrintable(error));
+        // Why, in the program's words rather than the system's English.
+        const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+        QVERIFY2(error.section("”：", 1).contains(chinese), qPrintable(error));
 
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("taken.out")); // a folder where the file should go
         error.clear();
         QVERIFY(!Export(format, &model, folder.filePath("taken.out"), &error));
         QVERIFY(error.contains("taken.out"));
+        QVERIFY2(error.section("”：", 1).contains(chinese), qPrintable(error));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 
         // An older file of that name stays whole when the new one cannot be written.

@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,6 +101,9 @@ void TfrmLogin::CreateControls()
     cbUserName->setObjectName(QStringLiteral("cbUserName"));
     cbUserName->setEditable(true);
     cbUserName->setInsertPolicy(QComboBox::NoInsert);
+    // A combo box that completes regardless of case also replaces the typed name by the
+    // listed one when the box is left; the name is remembered as typed, so both match case.
+    cbUserName->completer()->setCaseSensitivity(Qt::CaseSensitive);
     cbUserName->setGeometry(119, 72, 190, 24);
 
     edtPWD = new QLineEdit(spnlLoginUI);
@@ -152,8 +157,44 @@ void TfrmLogin::FormCreate()
         child->installEventFilter(this);
 
     TranslateForm(this);
+    // The form translation leaves edit texts alone, the grey hint in the box included.
+    edtPWD->setPlaceholderText(TranslateText(edtPWD->placeholderText()));
+    FitTranslatedLabels();
+}
+
+void TfrmLogin::FitTranslatedLabels()
+{
+    // The panel is drawn for the built-in texts; a translation may be longer. The fields
+    // then start after the longer caption and keep their right edge (growing to the
+    // panel's margin when they would get too narrow), and the hint moves left to stay
+    // on the panel.
     for (QLabel *label : {sLabel1, sLabel2, sLabel3, lblSqlServer})
         label->adjustSize();
+    const int margin = 12;
+    const int panelWidth = spnlLoginUI->width();
+    const int captionLeft = sLabel2->x();
+    const int fieldLeft = qMax(cbUserName->x(), captionLeft + qMax(sLabel2->width(), sLabel3->width()) + 8);
+    // Wide enough for the grey hint of the password box, as far as the panel allows.
+    const int hintWidth = edtPWD->fontMetrics().horizontalAdvance(edtPWD->placeholderText()) + 24;
+    const int fieldRight
+        = qMin(panelWidth - margin, qMax(cbUserName->geometry().right(), fieldLeft + qMax(150, hintWidth)));
+    for (QWidget *field : std::initializer_list<QWidget *>{cbUserName, edtPWD})
+        field->setGeometry(fieldLeft, field->y(), fieldRight - fieldLeft + 1, field->height());
+    auto fitWithin = [](QLabel *label, int left, int right) {
+        const int x = qBound(left, label->x(), right - label->width());
+        if (x + label->width() <= right) {
+            label->move(x, label->y());
+            return;
+        }
+        // Longer than the room there is: on as many lines as it takes, upwards.
+        label->setWordWrap(true);
+        label->setFixedWidth(right - left);
+        const int height = label->heightForWidth(right - left);
+        label->setGeometry(left, label->y() + label->height() - height, right - left, height);
+    };
+    fitWithin(sLabel1, margin, panelWidth - margin);
+    // The remote link sits left of the login button.
+    fitWithin(lblSqlServer, margin, imgLogin->x() - 6);
 }
 
 void TfrmLogin::CentreLoginPanel()

@@ -48,6 +48,7 @@ private:
     bool FormKeyPress(const QKeyEvent *event);
     void CreateControls();
     void CentreLoginPanel();
+    void FitTranslatedLabels();
     void ShowRemoteConnectionWindow();
 };
 

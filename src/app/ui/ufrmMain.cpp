@@ -5,9 +5,11 @@
 #include "app/ui/WindowRegistry.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
+#include "common/MessageText.h"
 #include "core/DesktopShortcut.h"
 #include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/QtTranslations.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/ExitBackup.h"
@@ -185,9 +187,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     const TCurrentUser &user = CurrentUser();
-    stat1Panel0->setText(QStringLiteral("当前用户: ") + user.RealName + QStringLiteral(" [ ") + user.Power
-                         + QStringLiteral(" ]"));
-    stat1Panel1->setText(QStringLiteral("程序目录: ") + AppDir());
+    stat1Panel0->setText(
+        TranslateText(QStringLiteral("当前用户: %1 [ %2 ]")).arg(user.RealName, TranslateText(user.Power)));
+    stat1Panel1->setText(TranslateText(QStringLiteral("程序目录: %1")).arg(AppDir()));
     Editor->edtPayee->setText(user.RealName);
     Editor->ShowNextReceiptNumber();
     BindRoomCombo();
@@ -306,11 +308,12 @@ void TfrmMain::LanguageMenuClick(QAction *item)
 {
     const QString name = item->data().toString();
     SetCurrentLanguageName(name);
+    InstallQtTranslations(name);
     for (QAction *language : mniLanguage->actions())
         language->setChecked(language == item);
     WriteSetting(Settings::CurrentLanguage, name);
     CurrentMessagePresenter().Show(MessageKind::Report, ProgramTitle,
-                                   QStringLiteral("设置成功，重启软件后生效！"));
+                                   TranslatedMessage(QStringLiteral("设置成功，重启软件后生效！")));
 }
 
 void TfrmMain::mniSkinClick()

@@ -114,6 +114,7 @@ public:
     void btnExportExcelClick();
     // The receipt of the selected row through the chosen template, shown or printed.
     void PrintReceipt(bool preview);
+    void PrintReceiptNumber(const QString &number, bool preview);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,7 +139,9 @@ private:
     // The editor's receipt ready to store; empty, after telling the operator why, when a
     // price, deposit or nights text is no number.
     std::optional<TReceiptMain> GatherReceipt();
-    bool AddReceiptFromEditor();
+    // Stores the editor's receipt and makes its row the current one of the list. The number
+    // it was stored under, empty when it was not stored.
+    QString AddReceiptFromEditor();
 
     // The windows that are not part of the desk yet; each menu entry has its place here.
     void ShowUserWindow();

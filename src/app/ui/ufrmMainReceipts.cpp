@@ -5,6 +5,7 @@
 #include "ufrmMain.h"
 
 #include "common/MessageBoxes.h"
+#include "common/MessageText.h"
 #include "core/ui/FileDialogs.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/ReceiptPrinting.h"
@@ -64,23 +65,25 @@ std::optional<TReceiptMain> TfrmMain::GatherReceipt()
     return gathered.Receipt;
 }
 
-bool TfrmMain::AddReceiptFromEditor()
+QString TfrmMain::AddReceiptFromEditor()
 {
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
-        return false;
+        return QString();
     const StoreResult result = AddReceipt(*receipt, Editor->GuestRows());
     if (!result.Stored) {
         // The operator's input stays in the editor, so nothing typed is lost.
         ShowInfoBox(result.Message);
-        return false;
+        return QString();
     }
     LoadReceiptList();
+    // Found by its number: a sort the operator chose may list it anywhere.
+    grpHistory->SelectReceipt(result.ReceiptNO);
     Editor->ShowNextReceiptNumber();
     ClearReceiptFields();
     ClearGuestGrid();
     Editor->btnEdit->setEnabled(false);
-    return true;
+    return result.ReceiptNO;
 }
 
 void TfrmMain::btnOnlyAddClick()
@@ -90,10 +93,11 @@ void TfrmMain::btnOnlyAddClick()
 
 void TfrmMain::btnAddPrintClick()
 {
-    if (!AddReceiptFromEditor())
+    const QString number = AddReceiptFromEditor();
+    if (number.isEmpty())
         return;
-    grpHistory->SelectFirstRow();
-    PrintReceipt(true);
+    // The receipt just stored, even when the chosen period does not list it.
+    PrintReceiptNumber(number, true);
 }
 
 void TfrmMain::sgHistoryDblClick(const QModelIndex &index)
@@ -166,8 +170,12 @@ void TfrmMain::btnExportExcelClick()
 
 void TfrmMain::PrintReceipt(bool preview)
 {
-    const QString problem = ::PrintReceipt(grpHistory->SelectedReceiptNumber(),
-                                           grpHistory->cbbTemplate->currentText(), preview, this);
+    PrintReceiptNumber(grpHistory->SelectedReceiptNumber(), preview);
+}
+
+void TfrmMain::PrintReceiptNumber(const QString &number, bool preview)
+{
+    const QString problem = ::PrintReceipt(number, grpHistory->cbbTemplate->currentText(), preview, this);
     if (!problem.isEmpty())
-        statusBar()->showMessage(problem, 15000);
+        statusBar()->showMessage(TranslatedMessage(problem), 15000);
 }

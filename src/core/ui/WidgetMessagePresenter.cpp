@@ -1,5 +1,7 @@
 #include "WidgetMessagePresenter.h"
 
+#include "common/MessageText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,17 +31,17 @@ void WidgetMessagePresenter::Show(MessageKind kind, const QString &caption, cons
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(IconOf(kind), caption, shown, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(TranslatedMessage(QStringLiteral("确定")));
     box.exec();
 }
 
 bool WidgetMessagePresenter::Confirm(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), question,
+    QMessageBox box(QMessageBox::Question, TranslatedMessage(QStringLiteral("确认")), question,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Yes)->setText(TranslatedMessage(QStringLiteral("是(&Y)")));
+    box.button(QMessageBox::No)->setText(TranslatedMessage(QStringLiteral("否(&N)")));
     // The questions guard deleting every receipt and overwriting the database: a stray
     // Enter must not say Yes.
     box.setDefaultButton(QMessageBox::No);

@@ -1,6 +1,13 @@
 #include "WindowConventions.h"
 
+#include "core/NumberInput.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 QShortcut *InstallEscapeCloses(QWidget *window)
@@ -16,4 +23,81 @@ QShortcut *InstallEscapeCloses(QWidget *window)
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
     return shortcut;
+}
+
+namespace {
+
+// The width a line edit's frame, margins and padding leave for its text.
+int TextWidth(const QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth
+        = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    // The edit keeps two pixels free on either side of its text.
+    return contents.width() - margins.left() - margins.right() - 4;
+}
+
+class AmountFit : public QObject
+{
+public:
+    explicit AmountFit(QLineEdit *field)
+        : QObject(field)
+        , FField(field)
+        , FFont(field->font())
+    {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &AmountFit::Fit);
+        Fit();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange && !FFitting) {
+            // A font the window gives the field is the type to start from.
+            FFont = FField->font();
+            Fit();
+        } else if (event->type() == QEvent::Resize) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        const int smallest = 9;
+        const int room = TextWidth(FField);
+        QFont font = FFont;
+        const bool inPixels = font.pixelSize() > 0;
+        int size = inPixels ? font.pixelSize() : font.pointSize();
+        while (size > smallest && QFontMetrics(font).horizontalAdvance(FField->text()) > room) {
+            --size;
+            inPixels ? font.setPixelSize(size) : font.setPointSize(size);
+        }
+        if (FField->font() != font) {
+            FFitting = true;
+            FField->setFont(font);
+            FFitting = false;
+        }
+    }
+
+    QLineEdit *FField;
+    QFont FFont;
+    bool FFitting = false;
+};
+
+} // namespace
+
+void FitWidestAmount(QLineEdit *field)
+{
+    field->setMinimumWidth(field->width() - TextWidth(field)
+                           + field->fontMetrics().horizontalAdvance(WidestAmountText));
+}
+
+void KeepAmountWhole(QLineEdit *field)
+{
+    new AmountFit(field);
 }

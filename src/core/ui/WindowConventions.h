@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QShortcut;
 class QWidget;
 
@@ -7,3 +8,12 @@ class QWidget;
 // control that uses Esc itself (a grid cell being edited, an open drop-down list) keeps
 // it. Installing twice keeps the one shortcut.
 QShortcut *InstallEscapeCloses(QWidget *window);
+
+// An amount field at least as wide as the largest amount the program takes, in the
+// field's font (set it first), so no stored price is shown cut off.
+void FitWidestAmount(QLineEdit *field);
+
+// Keeps the whole value of an amount field in sight where the window has no room for the
+// widest amount: a value wider than the field is drawn in smaller type (never below a
+// readable floor), so 99999999999.99 never reads as 999999.99. Set the field's font first.
+void KeepAmountWhole(QLineEdit *field);

@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/ExitBackup.h"
@@ -98,9 +99,9 @@ MaintenanceOutcome TfrmDatabaseBackup::btnBackupClick()
                                          [&progress](int done, int total) { progress(done, total); });
     }
     btnBackup->setEnabled(true);
-    lblMsg->setText(
-        (outcome.Ok ? QStringLiteral("提示：备份数据成功 ") : QStringLiteral("提示：备份数据失败 "))
-        + MessageTime());
+    lblMsg->setText(TranslateText(outcome.Ok ? QStringLiteral("提示：备份数据成功")
+                                             : QStringLiteral("提示：备份数据失败"))
+                    + QLatin1Char(' ') + MessageTime());
     lblMsg->setToolTip(outcome.Ok ? outcome.File : outcome.Reason);
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/DatabaseBackup.h"
@@ -102,7 +103,8 @@ void TfrmDatabaseRestore::btnRestoreClick()
 {
     // The role first: someone who may not restore is not even asked.
     if (CurrentUser().Power != AdministratorRole) {
-        lblMsg->setText(QStringLiteral("提示：只有管理员才能还原数据 ") + MessageTime());
+        lblMsg->setText(TranslateText(QStringLiteral("提示：只有管理员才能还原数据")) + QLatin1Char(' ')
+                        + MessageTime());
         return;
     }
     if (!ConfirmBox(QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\r\r"
@@ -110,7 +112,8 @@ void TfrmDatabaseRestore::btnRestoreClick()
         return;
     const QString path = edtPath->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        lblMsg->setText(QStringLiteral("提示：请选择备份文件进行还原 ") + MessageTime());
+        lblMsg->setText(TranslateText(QStringLiteral("提示：请选择备份文件进行还原")) + QLatin1Char(' ')
+                        + MessageTime());
         return;
     }
 
@@ -128,7 +131,7 @@ void TfrmDatabaseRestore::btnRestoreClick()
     }
     btnRestore->setEnabled(true);
     if (!outcome.Ok) {
-        lblMsg->setText(QStringLiteral("提示：还原数据失败！") + outcome.Reason);
+        lblMsg->setText(TranslateText(QStringLiteral("提示：还原数据失败！")) + outcome.Reason);
         return;
     }
     SuppressExitBackup();

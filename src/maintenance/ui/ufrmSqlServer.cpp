@@ -4,6 +4,7 @@
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "maintenance/TextCipher.h"
 
 #include <QGridLayout>
@@ -111,13 +112,14 @@ void TfrmSqlServer::btnSaveClick()
                        && WriteSetting(Settings::SqlServerUserID, edUserID->text())
                        && WriteSetting(Settings::SqlServerPassword, password);
     if (saved)
-        lblMsg->setText(QStringLiteral("保存成功 ") + Now());
+        lblMsg->setText(TranslateText(QStringLiteral("保存成功")) + QLatin1Char(' ') + Now());
 }
 
 void TfrmSqlServer::btnTestClick()
 {
     btnTest->setEnabled(false);
     const bool connected = TestConnection(3);
-    lblMsg->setText((connected ? QStringLiteral("连接成功 ") : QStringLiteral("连接失败 ")) + Now());
+    lblMsg->setText(TranslateText(connected ? QStringLiteral("连接成功") : QStringLiteral("连接失败"))
+                    + QLatin1Char(' ') + Now());
     btnTest->setEnabled(true);
 }

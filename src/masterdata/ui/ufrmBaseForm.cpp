@@ -4,6 +4,7 @@
 #include "core/StringGridModel.h"
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/ui/ListGridHelper.h"
 
@@ -121,7 +122,7 @@ void TfrmBaseForm::FormCreate()
 void TfrmBaseForm::ShowStatus(const QString &text)
 {
     if (tmrAutoHideMsg != nullptr)
-        tmrAutoHideMsg->ShowMessage(text, true);
+        tmrAutoHideMsg->ShowMessage(TranslateText(text), true);
 }
 
 void TfrmBaseForm::AddEditField(QWidget *label, QWidget *field)

@@ -4,6 +4,7 @@
 #include "core/NumberInput.h"
 #include "core/StringGridModel.h"
 #include "core/ui/ControlBuilder.h"
+#include "core/ui/WindowConventions.h"
 #include "masterdata/RoomHelper.h"
 #include "masterdata/SelectedRecords.h"
 #include "masterdata/ui/ListGridHelper.h"
@@ -23,11 +24,12 @@ enum RoomColumn { ColumnNumber, ColumnId, ColumnRoomNo, ColumnPrice, ColumnDepos
 QLineEdit *NewAmountEdit(const char *name, QWidget *parent)
 {
     auto *edit = Named(new QLineEdit(QStringLiteral("0"), parent), name);
-    edit->setFixedSize(80, 26);
+    edit->setFixedHeight(26);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = edit->font();
     font.setPixelSize(15);
     edit->setFont(font);
+    FitWidestAmount(edit);
     return edit;
 }
 
@@ -157,6 +159,12 @@ void TfrmRoom::ClearRoomFields()
 void TfrmRoom::btnAddClick()
 {
     ReadRoomFields();
+    const QString problem = RoomInputProblem(SelectedRoom());
+    if (!problem.isEmpty()) {
+        ShowInfoBox(problem);
+        ShowStatus(QStringLiteral("提示: 增加失败！"));
+        return;
+    }
     if (!InsertRoom()) {
         ShowStatus(QStringLiteral("提示: 增加失败！"));
         return;
@@ -169,6 +177,12 @@ void TfrmRoom::btnAddClick()
 void TfrmRoom::btnUpdateClick()
 {
     ReadRoomFields();
+    const QString problem = RoomInputProblem(SelectedRoom());
+    if (!problem.isEmpty()) {
+        ShowInfoBox(problem);
+        ShowStatus(QStringLiteral("提示: 修改失败！"));
+        return;
+    }
     if (!UpdateRoom()) {
         ShowStatus(QStringLiteral("提示: 修改失败！"));
         return;

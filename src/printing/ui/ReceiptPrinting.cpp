@@ -8,6 +8,7 @@
 #include "report/TemplateList.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -60,6 +61,12 @@ public:
         }
         // Receipts are wide and short: as wide as the window, they read like paper. Through
         // the dialog's own action, so its toolbar shows the mode that is on.
+        // The zoom box is sized for a few characters and cut "114.4%" to "14.4%"; it gets
+        // room for the largest zoom it accepts ("1000.0%") and its drop-down arrow.
+        if (auto *zoom = findChild<QComboBox *>()) {
+            zoom->setMinimumContentsLength(9);
+            zoom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        }
         if (auto *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
             fitWidth->trigger();
         else if (auto *view = findChild<QPrintPreviewWidget *>())

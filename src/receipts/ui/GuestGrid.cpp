@@ -82,6 +82,16 @@ void GuestGrid::SetGuests(const QList<TGuest> &guests)
     WriteGuests(*FModel, guests);
 }
 
+bool GuestGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on the current cell would open its editor only after the double-click time,
+    // and the view drops every key typed while it waits: a clerk who clicks and types at
+    // once lost the first letters of the name. The editor opens on the click instead.
+    if (trigger == SelectedClicked)
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    return QTableView::edit(index, trigger, event);
+}
+
 bool GuestGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport() && event->type() == QEvent::Resize)

@@ -32,6 +32,7 @@ public:
     void SetGuests(const QList<TGuest> &guests);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

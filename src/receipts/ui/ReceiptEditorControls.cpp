@@ -3,6 +3,7 @@
 #include "ReceiptEditor.h"
 
 #include "core/ui/ControlBuilder.h"
+#include "core/ui/WindowConventions.h"
 #include "receipts/ui/DeskButton.h"
 #include "receipts/ui/GuestGrid.h"
 #include "receipts/ui/RefreshPicture.h"
@@ -110,6 +111,7 @@ void ReceiptEditor::CreateControls()
     edtPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtPrice->setFont(bold16);
     edtPrice->setMinimumWidth(80);
+    KeepAmountWhole(edtPrice);
     cbbDays = Named(new QComboBox(this), "cbbDays");
     cbbDays->setEditable(true);
     cbbDays->setInsertPolicy(QComboBox::NoInsert);
@@ -124,6 +126,7 @@ void ReceiptEditor::CreateControls()
     edtDeposit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtDeposit->setFont(bold16);
     edtDeposit->setMinimumWidth(100);
+    KeepAmountWhole(edtDeposit);
 
     const QDateTime now = QDateTime::currentDateTime();
     lbl1 = NewLabel(QStringLiteral("入住日期"), "lbl1", this);
@@ -182,6 +185,7 @@ void ReceiptEditor::CreateControls()
     edtTotal->setReadOnly(true);
     edtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtTotal->setFont(plain16);
+    KeepAmountWhole(edtTotal);
 
     for (QWidget *field : std::initializer_list<QWidget *>{
              cbbRoomNo, edtPrice, cbbDays, edtDeposit, edtCheckInDate, pckrCheckInTime, edtCheckOutDate,

@@ -4,6 +4,7 @@
 #include "core/IniHelper.h"
 #include "core/StringGridModel.h"
 #include "core/ui/SGridHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptStore.h"
@@ -58,8 +59,9 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     lbl16->setFont(captionFont);
     cbbListFilter = new QComboBox(content);
     cbbListFilter->setObjectName(QStringLiteral("cbbListFilter"));
-    cbbListFilter->addItems(
-        {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据")});
+    for (const QString &period :
+         {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据")})
+        cbbListFilter->addItem(TranslateText(period));
     cbbListFilter->setCurrentIndex(0);
     cbbListFilter->setMinimumWidth(100);
 
@@ -190,10 +192,19 @@ QStringList ReceiptHistoryView::ListedRow(const QModelIndex &index) const
     return HistoryModel->Row(HistorySortProxy->mapToSource(index).row());
 }
 
-void ReceiptHistoryView::SelectFirstRow()
+bool ReceiptHistoryView::SelectReceipt(const QString &number)
 {
-    if (HistorySortProxy->rowCount() > 0)
-        sgHistory->selectRow(0);
+    for (int row = 0; row < HistoryModel->rowCount(); ++row) {
+        if (HistoryModel->Cell(row, ReceiptListColumnReceiptNO) != number)
+            continue;
+        const QModelIndex shown = HistorySortProxy->mapFromSource(HistoryModel->index(row, 0));
+        if (!shown.isValid())
+            return false;
+        sgHistory->selectRow(shown.row());
+        sgHistory->scrollTo(shown);
+        return true;
+    }
+    return false;
 }
 
 void ReceiptHistoryView::mniDeleteSelectReceiptClick()

@@ -53,8 +53,9 @@ public:
     QString SelectedReceiptNumber() const;
     // The cells of the listed receipt at a row of the (possibly sorted) grid.
     QStringList ListedRow(const QModelIndex &index) const;
-    // The newest receipt, which a receipt just added is, as the one to print.
-    void SelectFirstRow();
+    // Makes the row of that receipt current and scrolls to it, wherever the operator's sort
+    // put it. False when the list does not show it (another period is chosen).
+    bool SelectReceipt(const QString &number);
 
     void cbbListFilterChange();
     void cbbTemplateChange();
