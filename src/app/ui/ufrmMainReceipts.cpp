@@ -75,7 +75,7 @@ bool TfrmMain::AddReceiptFromEditor()
         ShowInfoBox(result.Message);
         return false;
     }
-    LoadReceiptList();
+    grpHistory->ReceiptAdded(result.ReceiptNO);
     Editor->ShowNextReceiptNumber();
     ClearReceiptFields();
     ClearGuestGrid();
@@ -130,7 +130,7 @@ void TfrmMain::btnEditClick()
         ShowInfoBox(result.Message);
         return;
     }
-    LoadReceiptList();
+    grpHistory->ReceiptChanged(Editor->EditedReceipt(), result.ReceiptNO);
     Editor->ShowNextReceiptNumber();
     Editor->btnEdit->setEnabled(false);
     ClearReceiptFields();

@@ -6,6 +6,7 @@
 #include "core/ui/SGridHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/DeskButton.h"
 #include "receipts/ui/GridLook.h"
@@ -75,10 +76,10 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     for (QWidget *field : std::initializer_list<QWidget *>{cbbTemplate, cbbListFilter})
         field->setMinimumHeight(26);
 
-    HistoryModel = new StringGridModel(this);
+    HistoryModel = new ReceiptListModel(this);
     HistoryModel->setObjectName(QStringLiteral("sgHistoryModel"));
-    SetupReceiptHistoryModel(HistoryModel);
-    HistorySortProxy = NewSortProxy(HistoryModel, this);
+    HistorySortProxy = new ReceiptListSortProxy(this);
+    HistorySortProxy->setSourceModel(HistoryModel);
 
     sgHistory = new QTableView(content);
     sgHistory->setObjectName(QStringLiteral("sgHistory"));
@@ -158,12 +159,52 @@ void ReceiptHistoryView::RestoreStoredChoices()
 
 void ReceiptHistoryView::LoadReceiptList()
 {
-    ReceiptListSummary summary;
-    if (!LoadReceiptRows(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), QDate::currentDate(),
-                         HistoryModel, &summary))
+    const QDate today = QDate::currentDate();
+    if (!::LoadReceiptList(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), today, HistoryModel))
         return;
-    setTitle(ReceiptListCaption(summary));
+    FListedDay = today;
+    ShowSummary();
+}
+
+void ReceiptHistoryView::ShowSummary()
+{
+    setTitle(ReceiptListCaption(HistoryModel->Summary()));
     AutoSizeGridColumns(sgHistory);
+}
+
+bool ReceiptHistoryView::ListIsOfToday() const
+{
+    return FListedDay == QDate::currentDate()
+           || ReceiptListFilterFromIndex(cbbListFilter->currentIndex()) == ReceiptListFilter::All;
+}
+
+void ReceiptHistoryView::ReceiptAdded(const QString &number)
+{
+    if (!ListIsOfToday()) {
+        LoadReceiptList();
+        return;
+    }
+    if (InsertListedReceipt(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay, number,
+                            HistoryModel))
+        ShowSummary();
+}
+
+void ReceiptHistoryView::ReceiptChanged(const QString &oldNumber, const QString &newNumber)
+{
+    if (!ListIsOfToday()) {
+        LoadReceiptList();
+        return;
+    }
+    HistoryModel->RemoveReceipt(oldNumber);
+    InsertListedReceipt(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay, newNumber,
+                        HistoryModel);
+    ShowSummary();
+}
+
+void ReceiptHistoryView::ReceiptDeleted(const QString &number)
+{
+    if (HistoryModel->RemoveReceipt(number))
+        ShowSummary();
 }
 
 void ReceiptHistoryView::cbbListFilterChange()
@@ -205,8 +246,10 @@ void ReceiptHistoryView::mniDeleteSelectReceiptClick()
     const QString number = SelectedReceiptNumber();
     if (number.isEmpty())
         return;
-    DeleteReceiptAs(CurrentUser(), number);
-    LoadReceiptList();
+    if (DeleteReceiptAs(CurrentUser(), number).Stored)
+        ReceiptDeleted(number);
+    else
+        LoadReceiptList();
 }
 
 void ReceiptHistoryView::mniDeleteAllReceiptClick()
