@@ -82,12 +82,12 @@ void AutoSizeGridColumns(QTableView *grid)
                 widest = qMax(widest, metrics.horizontalAdvance(text));
         };
         measure(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        if (gathered != nullptr) {
-            for (const QString &text : gathered->WidestTexts(column))
-                measure(text);
-        } else if (rowCount <= MeasureEveryCellUpTo) {
+        if (rowCount <= MeasureEveryCellUpTo) {
             for (int row = 0; row < rowCount; ++row)
                 measure(textOf(row));
+        } else if (gathered != nullptr) {
+            for (const QString &text : gathered->WidestTexts(column))
+                measure(text);
         } else if (direct) {
             for (const int row : CandidateRows(rowCount, [&](int r) { return source->CellView(r, column); }))
                 measure(source->Cell(row, column));
