@@ -354,20 +354,29 @@ int Measure(int receipts, int repetitions)
     // is taken, so the store moves on to the next free one.
     std::vector<double> fresh;
     std::vector<double> colliding;
+    std::vector<double> storing;
+    std::vector<double> showing;
     const QList<GuestRow> guests = SixGuests();
     for (int i = 0; i < repetitions * 2; ++i) {
         const bool collide = i % 2 == 1;
         const TReceiptMain receipt = SampleReceipt(collide ? Number(1 + i) : QStringLiteral("X%1").arg(i));
-        (collide ? colliding : fresh).push_back(TimeMs([&] {
-            const StoreResult stored = AddReceipt(receipt, guests);
-            list.View.ReceiptAdded(stored.ReceiptNO);
-            list.Paint();
-        }));
+        QElapsedTimer timer;
+        timer.start();
+        const StoreResult stored = AddReceipt(receipt, guests);
+        const qint64 storedAt = timer.nsecsElapsed();
+        list.View.ReceiptAdded(stored.ReceiptNO);
+        list.Paint();
+        const qint64 shownAt = timer.nsecsElapsed();
+        (collide ? colliding : fresh).push_back(double(shownAt) / 1e6);
+        storing.push_back(double(storedAt) / 1e6);
+        showing.push_back(double(shownAt - storedAt) / 1e6);
     }
     const int listed = list.View.HistoryModel->rowCount();
     const char *addGoal = receipts >= 100000 ? "(goal <= 50 at 100,000)" : "";
     PrintFigure(receipts, "add_six_guests_list_shown", fresh, "ms", addGoal);
     PrintFigure(receipts, "add_six_guests_taken_number_list_shown", colliding, "ms", addGoal);
+    PrintFigure(receipts, "  of which storing (both kinds)", storing, "ms", "");
+    PrintFigure(receipts, "  of which the list and its paint", showing, "ms", "");
     if (listed != receipts + repetitions * 2)
         std::printf("the list holds %d rows after the adds, expected %d\n", listed,
                     receipts + repetitions * 2);

@@ -9,8 +9,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -267,6 +270,7 @@ void ReceiptListModel::ReplaceRows(const std::function<bool(ReceiptListEntry &en
         NoteWidths(entry);
     }
     FRows.shrink_to_fit();
+    MakeSortKeys();
     endResetModel();
 }
 
@@ -283,6 +287,8 @@ void ReceiptListModel::InsertEntry(const ReceiptListEntry &entry)
         return CompareNoCase(Text(row, ReceiptListEntry::ReceiptNO), number) > 0;
     });
     const int position = int(at - FRows.begin());
+    // Keys no longer match the rows; the few comparisons an insert needs read the values.
+    FSortKeys.clear();
     beginInsertRows(QModelIndex(), position, position);
     FRows.insert(at, Pack(entry));
     Count(FRows[size_t(position)], 1);
@@ -298,6 +304,7 @@ bool ReceiptListModel::RemoveReceipt(const QString &number)
     const int position = RowOfReceipt(number);
     if (position < 0)
         return false;
+    FSortKeys.clear();
     beginRemoveRows(QModelIndex(), position, position);
     Count(FRows[size_t(position)], -1);
     FRows.erase(FRows.begin() + position);
@@ -352,28 +359,86 @@ QStringList ReceiptListModel::Row(int row) const
     return cells;
 }
 
+std::uint64_t ReceiptListModel::FigureKey(const PackedRow &row, int column) const
+{
+    constexpr std::uint64_t SignBit = std::uint64_t(1) << 63;
+    switch (column) {
+    case ReceiptListColumnTotal:
+        return std::uint64_t(ShownFen(row.Total)) ^ SignBit;
+    case ReceiptListColumnDeposit:
+        return std::uint64_t(ShownFen(row.Deposit)) ^ SignBit;
+    case ReceiptListColumnCharge:
+        return std::uint64_t(ShownFen(row.Charge)) ^ SignBit;
+    case ReceiptListColumnPrice:
+        return std::uint64_t(ShownFen(row.Price)) ^ SignBit;
+    default: {
+        // A double's bits in an order that unsigned comparison keeps; -0 is 0.
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(row.Days == 0 ? 0.0 : row.Days);
+        return (bits & SignBit) != 0 ? ~bits : bits | SignBit;
+    }
+    }
+}
+
+void ReceiptListModel::SetSortColumn(int column)
+{
+    if (column == FSortColumn && !FSortKeys.empty())
+        return;
+    FSortColumn = column;
+    MakeSortKeys();
+}
+
+void ReceiptListModel::MakeSortKeys()
+{
+    FSortKeys.clear();
+    const int text = TextOfColumn(FSortColumn);
+    if (FRows.empty() || FSortColumn <= ReceiptListColumnRowNumber || FSortColumn >= ReceiptListColumnCount)
+        return;
+    FSortKeys.reserve(FRows.size());
+    if (text < 0) {
+        for (const PackedRow &row : FRows)
+            FSortKeys.push_back(FigureKey(row, FSortColumn));
+        return;
+    }
+    // Texts become their rank among the different texts of the column: a list holds few
+    // rooms and payees, and every number once.
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::string_view> distinct;
+    std::vector<std::uint32_t> idOfRow;
+    idOfRow.reserve(FRows.size());
+    for (const PackedRow &row : FRows) {
+        const QByteArrayView value = Text(row, text);
+        const std::string_view key(value.data(), size_t(value.size()));
+        const auto [at, added] = ids.try_emplace(key, std::uint32_t(distinct.size()));
+        if (added)
+            distinct.push_back(key);
+        idOfRow.push_back(at->second);
+    }
+    std::vector<std::uint32_t> order(distinct.size());
+    for (std::uint32_t id = 0; id < order.size(); ++id)
+        order[id] = id;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t left, std::uint32_t right) { return distinct[left] < distinct[right]; });
+    std::vector<std::uint32_t> rank(distinct.size());
+    for (std::uint32_t position = 0; position < order.size(); ++position)
+        rank[order[position]] = position;
+    for (const std::uint32_t id : idOfRow)
+        FSortKeys.push_back(rank[id]);
+}
+
 bool ReceiptListModel::LessThan(int leftRow, int rightRow, int column) const
 {
+    if (column == ReceiptListColumnRowNumber)
+        return leftRow < rightRow;
+    if (column == FSortColumn && FSortKeys.size() == FRows.size())
+        return FSortKeys[size_t(leftRow)] < FSortKeys[size_t(rightRow)];
     const PackedRow &left = FRows[size_t(leftRow)];
     const PackedRow &right = FRows[size_t(rightRow)];
-    switch (column) {
-    case ReceiptListColumnRowNumber:
-        return leftRow < rightRow;
-    case ReceiptListColumnTotal:
-        return ShownFen(left.Total) < ShownFen(right.Total);
-    case ReceiptListColumnDeposit:
-        return ShownFen(left.Deposit) < ShownFen(right.Deposit);
-    case ReceiptListColumnCharge:
-        return ShownFen(left.Charge) < ShownFen(right.Charge);
-    case ReceiptListColumnPrice:
-        return ShownFen(left.Price) < ShownFen(right.Price);
-    case ReceiptListColumnDays:
-        return left.Days < right.Days;
-    default: {
-        const int text = TextOfColumn(column);
-        return text >= 0 && CompareBytes(Text(left, text), Text(right, text)) < 0;
-    }
-    }
+    const int text = TextOfColumn(column);
+    if (text >= 0)
+        return CompareBytes(Text(left, text), Text(right, text)) < 0;
+    if (column > ReceiptListColumnCount)
+        return false;
+    return FigureKey(left, column) < FigureKey(right, column);
 }
 
 QStringList ReceiptListModel::WidestTexts(int column) const
@@ -467,8 +532,15 @@ void ReceiptListModel::SetHeaderLabels(const QStringList &labels)
 
 void ReceiptListSortProxy::setSourceModel(QAbstractItemModel *model)
 {
-    FList = qobject_cast<const ReceiptListModel *>(model);
+    FList = qobject_cast<ReceiptListModel *>(model);
     QSortFilterProxyModel::setSourceModel(model);
+}
+
+void ReceiptListSortProxy::sort(int column, Qt::SortOrder order)
+{
+    if (FList != nullptr)
+        FList->SetSortColumn(column);
+    QSortFilterProxyModel::sort(column, order);
 }
 
 bool ReceiptListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const

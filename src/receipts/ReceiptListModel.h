@@ -60,6 +60,11 @@ public:
     QStringList Row(int row) const;
     // Orders two rows by a column: numbers by value as shown, texts as stored.
     bool LessThan(int leftRow, int rightRow, int column) const;
+    // The column the list is sorted by (-1: none). Its values are then turned into one
+    // integer key per row, kept in row order, so a sort of a long list compares integers
+    // in one array instead of chasing texts all over memory; the keys are made again
+    // whenever the whole list is read.
+    void SetSortColumn(int column);
 
     QStringList WidestTexts(int column) const override;
 
@@ -108,6 +113,10 @@ private:
     ReceiptListSummary FSummary;
     std::array<Candidates, ReceiptListEntry::TextCount> FTextWidths;
     std::array<Candidates, 5> FFigureWidths; // total, deposit, charge, price, nights
+    void MakeSortKeys();
+    std::uint64_t FigureKey(const PackedRow &row, int column) const;
+    int FSortColumn = -1;
+    std::vector<std::uint64_t> FSortKeys; // empty when they do not match the rows
 };
 
 // Header-click sorting of a ReceiptListModel by its typed values.
@@ -118,12 +127,13 @@ class ReceiptListSortProxy : public QSortFilterProxyModel
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     void setSourceModel(QAbstractItemModel *model) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    const ReceiptListModel *FList = nullptr;
+    ReceiptListModel *FList = nullptr;
 };
 
 // Reads the listed receipts of the period straight from the database file into the model,
