@@ -238,8 +238,14 @@ void ReceiptListModel::Count(const PackedRow &row, int sign)
 
 void ReceiptListModel::NoteWidths(const ReceiptListEntry &entry)
 {
-    for (int text = 0; text < ReceiptListEntry::TextCount; ++text)
-        FTextWidths[size_t(text)].Offer(TextWeight(entry.Texts[size_t(text)]), entry.Texts[size_t(text)]);
+    for (int text = 0; text < ReceiptListEntry::TextCount; ++text) {
+        Candidates &widths = FTextWidths[size_t(text)];
+        const QByteArrayView value = entry.Texts[size_t(text)];
+        // No text weighs more than its bytes: most rows are passed over unread.
+        if (widths.Texts.size() == WidthCandidateCount && value.size() <= widths.Texts.back().first)
+            continue;
+        widths.Offer(TextWeight(value), value);
+    }
     const std::int64_t amounts[4] = {entry.Total, entry.Deposit, entry.Charge, entry.Price};
     for (int figure = 0; figure < 4; ++figure) {
         Candidates &widths = FFigureWidths[size_t(figure)];
