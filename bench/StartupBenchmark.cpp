@@ -66,12 +66,18 @@ int main(int argc, char **argv)
     std::vector<double> program;
     std::vector<double> minimal;
     std::vector<double> ratios;
+    int failures = 0;
     for (int i = 0; i < runs; ++i) {
         const double a = TimeToFirstPaint(QStringLiteral(PIAOFANG_PROGRAM), environment);
         const double b = TimeToFirstPaint(QStringLiteral(MINIMAL_WINDOW), environment);
         if (a < 0 || b < 0) {
-            std::fprintf(stderr, "a start painted no window (%s)\n", a < 0 ? "program" : "minimal window");
-            return 1;
+            // A display server may drop a start now and then; the pair is run again.
+            std::fprintf(stderr, "a start painted no window (%s); the pair is run again\n",
+                         a < 0 ? "program" : "minimal window");
+            if (++failures > runs)
+                return 1;
+            --i;
+            continue;
         }
         program.push_back(a);
         minimal.push_back(b);

@@ -295,6 +295,15 @@ void ReceiptListModel::InsertEntry(const ReceiptListEntry &entry)
     const int position = int(at - FRows.begin());
     // Keys no longer match the rows; the few comparisons an insert needs read the values.
     FSortKeys.clear();
+    if (at != FRows.end() && CompareNoCase(Text(*at, ReceiptListEntry::ReceiptNO), number) == 0) {
+        // Listed already (numbers are unique whatever their letter case): the row is replaced.
+        Count(*at, -1);
+        *at = Pack(entry);
+        Count(*at, 1);
+        NoteWidths(entry);
+        Q_EMIT dataChanged(index(position, 0), index(position, ReceiptListColumnCount - 1));
+        return;
+    }
     beginInsertRows(QModelIndex(), position, position);
     FRows.insert(at, Pack(entry));
     Count(FRows[size_t(position)], 1);

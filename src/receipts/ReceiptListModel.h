@@ -46,7 +46,8 @@ public:
     // Replaces all rows in one reset with the entries next() fills in, until it returns false.
     void ReplaceRows(const std::function<bool(ReceiptListEntry &entry)> &next);
     void Clear();
-    // Puts a receipt where the list statement would have read it, and counts it in the sums.
+    // Puts a receipt where the list statement would have read it, and counts it in the sums;
+    // a receipt listed under the same number already is replaced.
     void InsertEntry(const ReceiptListEntry &entry);
     // Takes the receipt out of the list and its sums; false when it is not listed.
     bool RemoveReceipt(const QString &number);

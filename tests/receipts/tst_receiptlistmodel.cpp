@@ -176,6 +176,9 @@ private Q_SLOTS:
             QTest::addRow("%s: change out of the period", name) << int(filter) << "change"
                                                                 << "C0002"
                                                                 << "2024-06-01 11:00:00";
+            QTest::addRow("%s: stored again under a listed number", name) << int(filter) << "restore"
+                                                                          << "0000010"
+                                                                          << "2026-12-13 12:00:00";
             QTest::addRow("%s: delete", name) << int(filter) << "delete"
                                               << "0000002"
                                               << "";
@@ -205,6 +208,11 @@ private Q_SLOTS:
             QVERIFY(Store(receipt));
             model.RemoveReceipt("0000001");
             QVERIFY(InsertListedReceipt(ReceiptListFilter(filter), Today, number, &model));
+        } else if (step == "restore") {
+            // The same number read in once more, as after a change that kept the number.
+            QVERIFY(ExecSql("delete from tb_ReceiptMain where ReceiptNO = ?", {number}));
+            QVERIFY(Store(receipt));
+            QVERIFY(InsertListedReceipt(ReceiptListFilter(filter), Today, number.toLower(), &model));
         } else {
             QVERIFY(ExecSql("delete from tb_ReceiptMain where ReceiptNO = ?", {number}));
             model.RemoveReceipt(number);
