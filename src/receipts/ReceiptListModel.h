@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +28,10 @@ struct ReceiptListEntry
     std::int64_t Charge = 0;
     std::int64_t Price = 0;
     double Days = 0;
+
+    // Stored amounts carry at most four decimals; rounding the double back to 1/10000
+    // yuan gives them exactly.
+    static std::int64_t UnitsOf(double stored) { return std::llround(stored * double(Money::UnitsPerYuan)); }
 };
 
 // The history list of a hotel after ten years holds a million receipts, so a row is a few
