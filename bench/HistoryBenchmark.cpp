@@ -1,24 +1,32 @@
-// The receipt history of a hotel after ten years: N receipts, six guests on one in ten.
-// Measures, as medians of several runs, loading the whole list (query, model, column
-// sizing) against the sqlite3 tool reading the same rows, adding one receipt with six
-// guests and reloading, adding one receipt alone (number check included, no reload), and
-// the peak memory with the list loaded.
+// The receipt history of a hotel after years at the desk, at 10,000, 100,000 and 1,000,000
+// receipts (six guests on one in ten). Every ratio interleaves its two sides on the same
+// data (A B A B ...) and prints the median and the minimum of each side and of the
+// ratios; every figure names its goal.
 //
-//   bench_history [receipts] [repetitions]     (defaults: 100000 and 5)
+//   bench_history [receipts ...] [--repetitions n]   (defaults: 10000 100000 1000000)
 //
-// The database is filled by a child process (bench_history --fill <folder> <receipts>), so
-// the peak memory measured is that of loading and showing the list alone.
+// The list is the desk's own history view (style sheet, caption, column sizing) shown and
+// painted. The database is filled by a child process, and the first load and the peak
+// memory are measured in fresh child processes of their own, so neither the fill nor the
+// warm loads count in them.
 #include "common/AppPaths.h"
-#include "core/StringGridModel.h"
-#include "core/ui/SGridHelper.h"
+#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
 #include "dataaccess/JetSql.h"
+#include "dataaccess/SqliteHandle.h"
+#include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
+#include "receipts/ui/ReceiptHistoryView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QProcess>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -26,6 +34,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -68,17 +77,9 @@ QList<GuestRow> SixGuests()
     return guests;
 }
 
-double MedianMilliseconds(int repetitions, const std::function<void()> &run)
+QString Number(int i)
 {
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
 bool FillDatabase(int receipts)
@@ -98,7 +99,7 @@ bool FillDatabase(int receipts)
         "values (?, ?, ?, '13800138000', '110101199001011234', '京A12345', '北京市东城区竹林路1号', '否')");
     const QDateTime start(QDate(2016, 1, 1), QTime(8, 0));
     for (int i = 0; i < receipts; ++i) {
-        const QString number = QStringLiteral("%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+        const QString number = Number(i + 1);
         const QDateTime issued = start.addSecs(qint64(i) * 3150);
         const double price = 100 + (i % 7) * 20;
         main.addBindValue(number);
@@ -124,14 +125,6 @@ bool FillDatabase(int receipts)
     return db.commit();
 }
 
-void Print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-} // namespace
-
 int Fill(const QString &folder, int receipts)
 {
     SetAppDir(folder);
@@ -143,9 +136,255 @@ int Fill(const QString &folder, int receipts)
         std::fprintf(stderr, "could not build the database: %s\n", qPrintable(error));
         return 1;
     }
+    // The desk's running number is past the stored ones, as after years of adding.
+    WriteSetting(Settings::ReceiptNOBeginNum, Number(receipts + 1));
     CloseDatabaseConnection();
     return 0;
 }
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The history view as the desk shows it, at the size of the lower half of a full-HD screen.
+struct ShownList
+{
+    ReceiptHistoryView View;
+    ShownList()
+    {
+        View.resize(1900, 520);
+        View.show();
+        QApplication::processEvents();
+    }
+    void Paint()
+    {
+        QApplication::processEvents();
+        View.repaint();
+    }
+    void Load()
+    {
+        View.LoadReceiptList();
+        Paint();
+    }
+};
+
+// A fresh process: the first list it reads and paints, and its peak memory with it shown.
+int FirstLoad(const QString &folder)
+{
+    SetAppDir(folder);
+    ShownList list;
+    QElapsedTimer timer;
+    timer.start();
+    list.Load();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.3f %.3f %d\n", ms, PeakMegabytes(), list.View.HistoryModel->rowCount());
+    CloseDatabaseConnection();
+    return 0;
+}
+
+double TimeMs(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Stats
+{
+    double Median = 0;
+    double Minimum = 0;
+};
+
+Stats Of(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return {};
+    return {values[values.size() / 2], values.front()};
+}
+
+void PrintFigure(int receipts, const char *name, const std::vector<double> &values, const char *unit,
+                 const char *goal)
+{
+    const Stats stats = Of(values);
+    std::printf("%8d  %-44s median %9.3f  min %9.3f %-3s %s\n", receipts, name, stats.Median, stats.Minimum,
+                unit, goal);
+    std::fflush(stdout);
+}
+
+// Runs a and b alternately and prints both sides and their ratio a / b per pair.
+void Pairs(int receipts, int repetitions, const char *nameA, const std::function<double()> &a,
+           const char *nameB, const std::function<double()> &b, const char *ratioName, const char *goal)
+{
+    std::vector<double> timesA;
+    std::vector<double> timesB;
+    std::vector<double> ratios;
+    for (int i = 0; i < repetitions; ++i) {
+        timesA.push_back(a());
+        timesB.push_back(b());
+        ratios.push_back(timesA.back() / timesB.back());
+    }
+    PrintFigure(receipts, nameA, timesA, "ms", "");
+    PrintFigure(receipts, nameB, timesB, "ms", "");
+    PrintFigure(receipts, ratioName, ratios, "x", goal);
+}
+
+// The same rows read through the SQLite C API and nothing else: the floor of any list.
+double RawSqliteRead(const QByteArray &sql)
+{
+    return TimeMs([&] {
+        sqlite3 *handle = OpenDatabaseHandle();
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
+        qint64 bytes = 0;
+        double sum = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column : {0, 1, 2, 3, 4, 10, 11}) {
+                sqlite3_column_text(statement, column);
+                bytes += sqlite3_column_bytes(statement, column);
+            }
+            for (int column = 5; column <= 9; ++column)
+                sum += sqlite3_column_double(statement, column);
+        }
+        sqlite3_finalize(statement);
+        if (bytes < 0 || sum < 0)
+            std::printf("?");
+    });
+}
+
+double RunProcess(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    return TimeMs([&] {
+        QProcess process;
+        if (output == nullptr)
+            process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        process.waitForFinished(-1);
+        if (output != nullptr)
+            *output = process.readAllStandardOutput();
+    });
+}
+
+int Measure(int receipts, int repetitions)
+{
+    QTemporaryDir appDir;
+    if (RunProcess(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--fill"), appDir.path(), QString::number(receipts)})
+            < 0
+        || !QFileInfo::exists(appDir.filePath(QStringLiteral("Data/Data.db"))))
+        return 1;
+    SetAppDir(appDir.path());
+    if (!TestConnection(3))
+        return 1;
+    SetCurrentUser({QStringLiteral("admin"), QStringLiteral("管理员"), QStringLiteral("管理员")});
+    const QString statement = JetToSqlite(ReceiptListStatement(ReceiptListFilter::All, QDate::currentDate()));
+    const QString sqlite3Tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+
+    // The first load in a process of its own, against the sqlite3 tool reading the same rows.
+    if (!sqlite3Tool.isEmpty()) {
+        std::vector<double> first;
+        std::vector<double> tool;
+        std::vector<double> ratios;
+        std::vector<double> peaks;
+        for (int i = 0; i < repetitions; ++i) {
+            QByteArray output;
+            RunProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--first"), appDir.path()},
+                       &output);
+            const QList<QByteArray> fields = output.trimmed().split(' ');
+            if (fields.size() != 3 || fields[2].toInt() != receipts) {
+                std::fprintf(stderr, "the first load failed: %s\n", output.constData());
+                return 1;
+            }
+            first.push_back(fields[0].toDouble());
+            peaks.push_back(fields[1].toDouble());
+            tool.push_back(RunProcess(sqlite3Tool, {DatabaseFilePath(), statement}));
+            ratios.push_back(first.back() / tool.back());
+        }
+        PrintFigure(receipts, "first_list_load_fresh_process", first, "ms", "");
+        PrintFigure(receipts, "sqlite3_tool_same_select", tool, "ms", "");
+        PrintFigure(receipts, "ratio_first_load_to_sqlite3_tool", ratios, "x", "(goal <= 1.5)");
+        PrintFigure(receipts, "peak_memory_list_shown", peaks, "MB",
+                    receipts >= 1000000 ? "(goal <= 300 at 1,000,000)"
+                                        : (receipts >= 100000 ? "(goal <= 80 at 100,000)" : ""));
+    }
+
+    ShownList list;
+    list.Load(); // warm: the page cache holds the file, as it does for the tool below
+    const auto warmLoad = [&] {
+        return TimeMs([&] { list.Load(); });
+    };
+    if (!sqlite3Tool.isEmpty())
+        Pairs(
+            receipts, repetitions, "warm_list_load_shown", warmLoad, "sqlite3_tool_same_select",
+            [&] {
+                return RunProcess(sqlite3Tool, {DatabaseFilePath(), statement});
+            },
+            "ratio_warm_load_to_sqlite3_tool", "(goal <= 1.5)");
+    const QByteArray sql = statement.toUtf8();
+    Pairs(
+        receipts, repetitions, "warm_list_load_shown", warmLoad, "sqlite_c_api_same_select",
+        [&] { return RawSqliteRead(sql); }, "ratio_warm_load_to_c_api", "(aim <= 1.2)");
+
+    // One click on a header, then the list read again (a filter change reads it sorted).
+    QTableView *grid = list.View.sgHistory;
+    for (const auto &[column, name] :
+         {std::pair{int(ReceiptListColumnTotal), "ratio_sorted_by_total_to_unsorted"},
+          std::pair{int(ReceiptListColumnRoomNo), "ratio_sorted_by_room_to_unsorted"}}) {
+        Pairs(
+            receipts, repetitions, "sorted_reload_shown",
+            [&] {
+                grid->sortByColumn(column, Qt::AscendingOrder);
+                return warmLoad();
+            },
+            "unsorted_reload_shown",
+            [&] {
+                grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+                list.View.HistorySortProxy->sort(-1);
+                return warmLoad();
+            },
+            name, "(goal <= 1.2)");
+    }
+
+    // Adding at the desk with the list shown: the receipt with six guests stored, its row
+    // put in place, the caption and the painted list. Every other add types a number that
+    // is taken, so the store moves on to the next free one.
+    std::vector<double> fresh;
+    std::vector<double> colliding;
+    std::vector<double> storing;
+    std::vector<double> showing;
+    const QList<GuestRow> guests = SixGuests();
+    for (int i = 0; i < repetitions * 2; ++i) {
+        const bool collide = i % 2 == 1;
+        const TReceiptMain receipt = SampleReceipt(collide ? Number(1 + i) : QStringLiteral("X%1").arg(i));
+        QElapsedTimer timer;
+        timer.start();
+        const StoreResult stored = AddReceipt(receipt, guests);
+        const qint64 storedAt = timer.nsecsElapsed();
+        list.View.ReceiptAdded(stored.ReceiptNO);
+        list.Paint();
+        const qint64 shownAt = timer.nsecsElapsed();
+        (collide ? colliding : fresh).push_back(double(shownAt) / 1e6);
+        storing.push_back(double(storedAt) / 1e6);
+        showing.push_back(double(shownAt - storedAt) / 1e6);
+    }
+    const int listed = list.View.HistoryModel->rowCount();
+    const char *addGoal = receipts >= 100000 ? "(goal <= 50 at 100,000)" : "";
+    PrintFigure(receipts, "add_six_guests_list_shown", fresh, "ms", addGoal);
+    PrintFigure(receipts, "add_six_guests_taken_number_list_shown", colliding, "ms", addGoal);
+    PrintFigure(receipts, "  of which storing (both kinds)", storing, "ms", "");
+    PrintFigure(receipts, "  of which the list and its paint", showing, "ms", "");
+    if (listed != receipts + repetitions * 2)
+        std::printf("the list holds %d rows after the adds, expected %d\n", listed,
+                    receipts + repetitions * 2);
+    CloseDatabaseConnection();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -153,83 +392,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--fill") == 0)
         return Fill(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
-    const int receipts = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    if (argc == 3 && qstrcmp(argv[1], "--first") == 0)
+        return FirstLoad(QString::fromLocal8Bit(argv[2]));
 
-    QTemporaryDir appDir;
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--fill"), appDir.path(), QString::number(receipts)})
-        != 0)
-        return 1;
-    SetAppDir(appDir.path());
-    if (!TestConnection(3))
-        return 1;
-    std::printf("receipts %d count\n", receipts);
-
-    StringGridModel model;
-    SetupReceiptHistoryModel(&model);
-    QSortFilterProxyModel *proxy = NewSortProxy(&model, &model);
-    QTableView view;
-    view.setModel(proxy);
-    view.resize(982, 400);
-
-    auto loadList = [&] {
-        ReceiptListSummary summary;
-        LoadReceiptRows(ReceiptListFilter::All, QDate::currentDate(), &model, &summary);
-        AutoSizeGridColumns(&view);
-    };
-    loadList(); // warm the page cache as the sqlite3 runs below are warmed too
-
-    const double listLoad = MedianMilliseconds(repetitions, loadList);
-    Print("history_list_load", listLoad, "ms");
-
-    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
-    double sqliteLoad = 0;
-    if (!sqlite3.isEmpty()) {
-        const QString statement
-            = JetToSqlite(ReceiptListStatement(ReceiptListFilter::All, QDate::currentDate()));
-        auto runSqlite = [&] {
-            QProcess process;
-            process.setStandardOutputFile(QProcess::nullDevice());
-            process.start(sqlite3, {DatabaseFilePath(), statement});
-            process.waitForFinished(-1);
-        };
-        runSqlite();
-        sqliteLoad = MedianMilliseconds(repetitions, runSqlite);
-        Print("sqlite3_same_select", sqliteLoad, "ms");
+    std::vector<int> sizes;
+    int repetitions = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
+            repetitions = std::max(1, atoi(argv[++i]));
+        else
+            sizes.push_back(std::max(1, atoi(argv[i])));
     }
-
-    TReceiptMain receipt;
-    int added = 0;
-    const double addAndReload = MedianMilliseconds(repetitions, [&] {
-        AddReceipt(SampleReceipt(QStringLiteral("B%1").arg(++added, 7, 10, QLatin1Char('0'))), SixGuests());
-        loadList();
-    });
-    Print("add_receipt_and_reload", addAndReload, "ms");
-
-    // One add alone, as the operator waits for it: the number check, the receipt with six
-    // guests in one write transaction and the running number written; no list reload.
-    std::vector<double> addTimes;
-    for (int i = 0; i < std::max(repetitions, 20); ++i) {
-        const TReceiptMain receipt = SampleReceipt(QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')));
-        const QList<GuestRow> guests = SixGuests();
-        QElapsedTimer timer;
-        timer.start();
-        AddReceipt(receipt, guests);
-        addTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    if (sizes.empty())
+        sizes = {10000, 100000, 1000000};
+    std::printf("%8s  %-44s %s\n", "receipts", "figure", "median and minimum of interleaved runs");
+    for (const int receipts : sizes) {
+        const int runs
+            = repetitions > 0 ? repetitions : (receipts >= 1000000 ? 3 : (receipts >= 100000 ? 7 : 15));
+        if (Measure(receipts, runs) != 0)
+            return 1;
     }
-    std::sort(addTimes.begin(), addTimes.end());
-    Print("add_one_receipt_median", addTimes[addTimes.size() / 2], "ms (goal < 5 at 1000000 receipts)");
-    Print("add_one_receipt_minimum", addTimes.front(), "ms");
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    Print("peak_memory", double(usage.ru_maxrss) / 1024.0, "MB");
-
-    if (sqliteLoad > 0)
-        Print("ratio_list_load_to_sqlite3", listLoad / sqliteLoad, "x (goal <= 2)");
-    Print("ratio_add_reload_to_list_load", addAndReload / listLoad, "x (goal <= 3)");
-    std::printf("peak_memory_goal 200 MB\n");
-    CloseDatabaseConnection();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "app/FirstPaint.h"
 #include "app/ui/CreateMainWindow.h"
 #include "app/ui/ufrmLogin.h"
 #include "common/AppPaths.h"
@@ -28,15 +29,21 @@ int main(int argc, char *argv[])
     // Temporaries of settings writes that were killed halfway.
     RemoveStrayIniTemporaries(ConfigFile);
     // The whole database file is checked once, beside the login: a large file takes a while,
-    // and from the moment it is found damaged nothing more is written into it.
-    QThread *check = QThread::create([] { CheckDatabase(); });
-    QObject::connect(check, &QThread::finished, &app, [check] {
-        if (DatabaseIsDamaged())
-            ShowErrorBox(DamagedDatabaseText);
-        check->deleteLater();
-    });
-    check->start();
-    const QPointer<QThread> running(check);
+    // and from the moment it is found damaged nothing more is written into it. It starts
+    // once the login window is painted, so the first frame does not wait for it.
+    QPointer<QThread> running;
+    bool checkStarted = false;
+    const auto startCheck = [&app, &running, &checkStarted] {
+        checkStarted = true;
+        QThread *check = QThread::create([] { CheckDatabase(); });
+        QObject::connect(check, &QThread::finished, &app, [check] {
+            if (DatabaseIsDamaged())
+                ShowErrorBox(DamagedDatabaseText);
+            check->deleteLater();
+        });
+        running = check;
+        check->start();
+    };
     const auto waitForCheck = [&running] {
         if (running)
             running->wait();
@@ -47,10 +54,17 @@ int main(int argc, char *argv[])
     InstallQtTranslations(CurrentLanguageName());
     SetMessageTranslator(TranslateText);
 
-    if (!ShowLoginDialog(new TfrmLogin)) {
+    auto *login = new TfrmLogin;
+    new AfterFirstPaint(login, startCheck);
+    // Set by the start benchmark, which compares the start with that of an empty window.
+    if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
+        new AfterFirstPaint(login, WritePaintTimeAndLeave);
+    if (!ShowLoginDialog(login)) {
         waitForCheck();
         return 0;
     }
+    if (!checkStarted)
+        startCheck();
 
     // The main window comes back normal or maximised, as the operator left it.
     std::unique_ptr<QMainWindow> mainWindow = CreateMainWindow();

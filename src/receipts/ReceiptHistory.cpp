@@ -30,7 +30,8 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index)
     }
 }
 
-QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
+namespace {
+QString ListStatement(ReceiptListFilter filter, const QDate &today, bool oneReceipt)
 {
     // Only the listed columns: a list of 100,000 receipts reads each of them once.
     QStringList lines{
@@ -51,8 +52,23 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
                      + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00# and #")
                      + to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59#"));
     }
-    lines.append(QStringLiteral("  order by  ReceiptNO desc "));
+    if (oneReceipt)
+        lines.append(from.isValid() ? QStringLiteral(" and ReceiptNO = ?")
+                                    : QStringLiteral(" where ReceiptNO = ?"));
+    else
+        lines.append(QStringLiteral("  order by  ReceiptNO desc "));
     return SqlLines(lines);
+}
+} // namespace
+
+QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
+{
+    return ListStatement(filter, today, false);
+}
+
+QString ListedReceiptStatement(ReceiptListFilter filter, const QDate &today)
+{
+    return ListStatement(filter, today, true);
 }
 
 QStringList ReceiptHistoryHeaders()

@@ -17,6 +17,9 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index);
 // The list statement: newest numbers first, for a day or a month from 00:00:00 of its
 // first day to 23:59:59 of its last.
 QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today);
+// The same columns for the one receipt whose number is bound to its "?", when the period
+// shows it.
+QString ListedReceiptStatement(ReceiptListFilter filter, const QDate &today);
 
 // The thirteen column headers of the history list.
 QStringList ReceiptHistoryHeaders();

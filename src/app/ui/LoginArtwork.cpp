@@ -105,17 +105,22 @@ QPainterPath RoundedShape(const QSize &size, qreal radius)
 }
 } // namespace
 
+void PaintLoginBackdrop(QPainter &painter, const QSize &size)
+{
+    QLinearGradient base(0, 0, size.width() * 0.3, size.height());
+    base.setColorAt(0, QColor(0x0b, 0x32, 0x25));
+    base.setColorAt(0.55, QColor(0x14, 0x4d, 0x39));
+    base.setColorAt(1, QColor(0x09, 0x28, 0x1e));
+    painter.fillRect(QRectF(QPointF(0, 0), size), base);
+}
+
 void PaintLoginBackground(QPainter &painter, const QSize &size)
 {
     const QRectF area(QPointF(0, 0), size);
     const qreal width = size.width();
     const qreal height = size.height();
 
-    QLinearGradient base(0, 0, width * 0.3, height);
-    base.setColorAt(0, QColor(0x0b, 0x32, 0x25));
-    base.setColorAt(0.55, QColor(0x14, 0x4d, 0x39));
-    base.setColorAt(1, QColor(0x09, 0x28, 0x1e));
-    painter.fillRect(area, base);
+    PaintLoginBackdrop(painter, size);
 
     QRadialGradient glow(area.center(), qMax(width, height) * 0.5);
     glow.setColorAt(0, QColor(150, 220, 170, 55));

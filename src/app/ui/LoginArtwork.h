@@ -13,6 +13,8 @@ class QSize;
 inline const QString LoginFontFamily = QStringLiteral("Noto Sans CJK SC");
 
 void PaintLoginBackground(QPainter &painter, const QSize &size);
+// The backdrop's colours alone, which stand in while the grove is drawn.
+void PaintLoginBackdrop(QPainter &painter, const QSize &size);
 void PaintLoginPanel(QPainter &painter, const QSize &size);
 void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state);
 void PaintExitButton(QPainter &painter, const QSize &size, PictureButton::State state);

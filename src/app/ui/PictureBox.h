@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QThread;
 
 // A picture that is painted for the size it is shown at, so it stays sharp on any screen
 // instead of being a stretched bitmap.
@@ -15,11 +19,26 @@ public:
     using Painter = std::function<void(QPainter &painter, const QSize &size)>;
 
     explicit PictureBox(Painter painter, QWidget *parent = nullptr);
+    ~PictureBox() override;
+
+    // For a picture too rich to draw while the window waits for its first frame: it is
+    // drawn on a thread of its own as soon as its size is known, and until it is ready the
+    // quick painter stands in. The painter must then draw no text (fonts belong to the
+    // window thread).
+    void DrawAside(Painter quick);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void StartDrawing();
+    void WaitForDrawing();
+
     Painter FPainter;
+    Painter FQuickPainter;
     QPixmap FPicture;
+    QThread *FDrawing = nullptr;
+    std::shared_ptr<QImage> FDrawn; // written by the drawing thread until it finishes
+    QSize FDrawnFor;
 };

@@ -81,6 +81,8 @@ void TfrmLogin::CreateControls()
 
     imgBackground = new PictureBox(PaintLoginBackground, this);
     imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    // A full-screen grove takes longer than the rest of the start; it is drawn beside it.
+    imgBackground->DrawAside(PaintLoginBackdrop);
 
     spnlLoginUI = new QFrame(this);
     spnlLoginUI->setObjectName(QStringLiteral("spnlLoginUI"));

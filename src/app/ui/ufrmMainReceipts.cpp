@@ -76,7 +76,7 @@ QString TfrmMain::AddReceiptFromEditor()
         ShowInfoBox(result.Message);
         return QString();
     }
-    LoadReceiptList();
+    grpHistory->ReceiptAdded(result.ReceiptNO);
     // Found by its number: a sort the operator chose may list it anywhere.
     grpHistory->SelectReceipt(result.ReceiptNO);
     Editor->ShowNextReceiptNumber();
@@ -134,7 +134,7 @@ void TfrmMain::btnEditClick()
         ShowInfoBox(result.Message);
         return;
     }
-    LoadReceiptList();
+    grpHistory->ReceiptChanged(Editor->EditedReceipt(), result.ReceiptNO);
     Editor->ShowNextReceiptNumber();
     Editor->btnEdit->setEnabled(false);
     ClearReceiptFields();

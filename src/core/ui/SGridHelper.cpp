@@ -1,9 +1,11 @@
 #include "SGridHelper.h"
 
 #include "common/MessageBoxes.h"
+#include "core/ColumnWidthCandidates.h"
 #include "core/MyHelper.h"
 #include "core/StringGridModel.h"
 
+#include <QAbstractProxyModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -62,6 +64,14 @@ void AutoSizeGridColumns(QTableView *grid)
     StringGridModel *source = SourceStringGridModel(model);
     const bool direct = source != nullptr && source->rowCount() == rowCount
                         && source->columnCount() == model->columnCount();
+    // A model that gathered its widest texts while it read its rows is asked for them.
+    QAbstractItemModel *bottom = model;
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(bottom))
+        bottom = proxy->sourceModel();
+    const auto *gathered = dynamic_cast<const ColumnWidthCandidates *>(bottom);
+    if (gathered != nullptr
+        && (bottom->rowCount() != rowCount || bottom->columnCount() != model->columnCount()))
+        gathered = nullptr;
     for (int column = 0; column < model->columnCount(); ++column) {
         auto textOf = [&](int row) -> QString {
             return model->data(model->index(row, column), Qt::DisplayRole).toString();
@@ -75,6 +85,9 @@ void AutoSizeGridColumns(QTableView *grid)
         if (rowCount <= MeasureEveryCellUpTo) {
             for (int row = 0; row < rowCount; ++row)
                 measure(textOf(row));
+        } else if (gathered != nullptr) {
+            for (const QString &text : gathered->WidestTexts(column))
+                measure(text);
         } else if (direct) {
             for (const int row : CandidateRows(rowCount, [&](int r) { return source->CellView(r, column); }))
                 measure(source->Cell(row, column));

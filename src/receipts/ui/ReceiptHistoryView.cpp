@@ -7,6 +7,7 @@
 #include "localisation/LanguageHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/DeskButton.h"
 #include "receipts/ui/GridLook.h"
@@ -77,10 +78,10 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     for (QWidget *field : std::initializer_list<QWidget *>{cbbTemplate, cbbListFilter})
         field->setMinimumHeight(26);
 
-    HistoryModel = new StringGridModel(this);
+    HistoryModel = new ReceiptListModel(this);
     HistoryModel->setObjectName(QStringLiteral("sgHistoryModel"));
-    SetupReceiptHistoryModel(HistoryModel);
-    HistorySortProxy = NewSortProxy(HistoryModel, this);
+    HistorySortProxy = new ReceiptListSortProxy(this);
+    HistorySortProxy->setSourceModel(HistoryModel);
 
     sgHistory = new QTableView(content);
     sgHistory->setObjectName(QStringLiteral("sgHistory"));
@@ -160,12 +161,52 @@ void ReceiptHistoryView::RestoreStoredChoices()
 
 void ReceiptHistoryView::LoadReceiptList()
 {
-    ReceiptListSummary summary;
-    if (!LoadReceiptRows(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), QDate::currentDate(),
-                         HistoryModel, &summary))
+    const QDate today = QDate::currentDate();
+    if (!::LoadReceiptList(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), today, HistoryModel))
         return;
-    setTitle(ReceiptListCaption(summary));
+    FListedDay = today;
+    ShowSummary();
+}
+
+void ReceiptHistoryView::ShowSummary()
+{
+    setTitle(ReceiptListCaption(HistoryModel->Summary()));
     AutoSizeGridColumns(sgHistory);
+}
+
+bool ReceiptHistoryView::ListIsOfToday() const
+{
+    return FListedDay == QDate::currentDate()
+           || ReceiptListFilterFromIndex(cbbListFilter->currentIndex()) == ReceiptListFilter::All;
+}
+
+void ReceiptHistoryView::ReceiptAdded(const QString &number)
+{
+    if (!ListIsOfToday()) {
+        LoadReceiptList();
+        return;
+    }
+    if (InsertListedReceipt(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay, number,
+                            HistoryModel))
+        ShowSummary();
+}
+
+void ReceiptHistoryView::ReceiptChanged(const QString &oldNumber, const QString &newNumber)
+{
+    if (!ListIsOfToday()) {
+        LoadReceiptList();
+        return;
+    }
+    HistoryModel->RemoveReceipt(oldNumber);
+    InsertListedReceipt(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay, newNumber,
+                        HistoryModel);
+    ShowSummary();
+}
+
+void ReceiptHistoryView::ReceiptDeleted(const QString &number)
+{
+    if (HistoryModel->RemoveReceipt(number))
+        ShowSummary();
 }
 
 void ReceiptHistoryView::cbbListFilterChange()
@@ -194,17 +235,15 @@ QStringList ReceiptHistoryView::ListedRow(const QModelIndex &index) const
 
 bool ReceiptHistoryView::SelectReceipt(const QString &number)
 {
-    for (int row = 0; row < HistoryModel->rowCount(); ++row) {
-        if (HistoryModel->Cell(row, ReceiptListColumnReceiptNO) != number)
-            continue;
-        const QModelIndex shown = HistorySortProxy->mapFromSource(HistoryModel->index(row, 0));
-        if (!shown.isValid())
-            return false;
-        sgHistory->selectRow(shown.row());
-        sgHistory->scrollTo(shown);
-        return true;
-    }
-    return false;
+    const int row = HistoryModel->RowOfReceipt(number);
+    if (row < 0)
+        return false;
+    const QModelIndex shown = HistorySortProxy->mapFromSource(HistoryModel->index(row, 0));
+    if (!shown.isValid())
+        return false;
+    sgHistory->selectRow(shown.row());
+    sgHistory->scrollTo(shown);
+    return true;
 }
 
 void ReceiptHistoryView::mniDeleteSelectReceiptClick()
@@ -216,8 +255,10 @@ void ReceiptHistoryView::mniDeleteSelectReceiptClick()
     const QString number = SelectedReceiptNumber();
     if (number.isEmpty())
         return;
-    DeleteReceiptAs(CurrentUser(), number);
-    LoadReceiptList();
+    if (DeleteReceiptAs(CurrentUser(), number).Stored)
+        ReceiptDeleted(number);
+    else
+        LoadReceiptList();
 }
 
 void ReceiptHistoryView::mniDeleteAllReceiptClick()

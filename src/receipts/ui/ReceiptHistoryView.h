@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QGroupBox>
 #include <QStringList>
 
@@ -11,8 +12,8 @@ class QModelIndex;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
+class ReceiptListModel;
 class RefreshPicture;
-class StringGridModel;
 
 // The lower half of the desk: the stored receipts of the chosen period with their sums in
 // the title, the template they print through, and deleting them. Printing, exporting and
@@ -34,7 +35,7 @@ public:
     QPushButton *btnPreviewReceipt = nullptr;
     QPushButton *btnPrintReceipt = nullptr;
     QTableView *sgHistory = nullptr;
-    StringGridModel *HistoryModel = nullptr;
+    ReceiptListModel *HistoryModel = nullptr;
     QSortFilterProxyModel *HistorySortProxy = nullptr;
     QMenu *pmList = nullptr;
     QAction *mniDeleteSelectReceipt = nullptr;
@@ -56,11 +57,23 @@ public:
     // Makes the row of that receipt current and scrolls to it, wherever the operator's sort
     // put it. False when the list does not show it (another period is chosen).
     bool SelectReceipt(const QString &number);
+    // A receipt was stored, changed or deleted at the desk: only its row is read, put in
+    // its place or taken out, and the sums follow. The whole list is read again only when
+    // the day it was read for has passed.
+    void ReceiptAdded(const QString &number);
+    void ReceiptChanged(const QString &oldNumber, const QString &newNumber);
+    void ReceiptDeleted(const QString &number);
 
     void cbbListFilterChange();
     void cbbTemplateChange();
     void mniDeleteSelectReceiptClick();
     void mniDeleteAllReceiptClick();
+
+private:
+    void ShowSummary();
+    bool ListIsOfToday() const;
+
+    QDate FListedDay; // the day the period of the list was taken from
 
 Q_SIGNALS:
     // The operator confirmed deleting every receipt and the list was read again: a
