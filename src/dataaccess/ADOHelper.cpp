@@ -121,17 +121,13 @@ bool Answers(const QSqlDatabase &db)
     return query.exec(QStringLiteral("select count(*) from sqlite_master")) && query.next();
 }
 
-// SQLite's primary result code of a refused value (a NOT NULL, CHECK or STRICT column);
-// the extended codes keep it in their low byte.
-constexpr int SqliteConstraint = 19;
-
 QString ErrorClassName(const QSqlError &error)
 {
     // Qt's SQLite driver files every failed step under ConnectionError, a value the table
     // refused included; the operator would look for a network fault that is not there.
     bool isCode = false;
     const int code = error.nativeErrorCode().toInt(&isCode);
-    if (isCode && (code & 0xff) == SqliteConstraint)
+    if (isCode && (code & 0xff) == SQLITE_CONSTRAINT) // extended codes keep it in the low byte
         return QStringLiteral("ConstraintError");
     switch (error.type()) {
     case QSqlError::ConnectionError:
