@@ -5,6 +5,7 @@
 #include "core/FileProblems.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/SqliteHandle.h"
+#include "localisation/LanguageHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,18 +102,18 @@ QString DatabaseError(sqlite3 *handle, int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-        return QStringLiteral("不是数据库文件");
+        return TranslateText(QStringLiteral("不是数据库文件"));
     case SQLITE_CORRUPT:
-        return QStringLiteral("数据库文件已损坏");
+        return TranslateText(QStringLiteral("数据库文件已损坏"));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("数据库正被其他程序使用");
+        return TranslateText(QStringLiteral("数据库正被其他程序使用"));
     case SQLITE_FULL:
-        return QStringLiteral("磁盘已满");
+        return TranslateText(QStringLiteral("磁盘已满"));
     case SQLITE_CANTOPEN:
-        return QStringLiteral("无法打开文件");
+        return TranslateText(QStringLiteral("无法打开文件"));
     default:
-        return QStringLiteral("无法读取（%1）")
+        return TranslateText(QStringLiteral("无法读取（%1）"))
             .arg(QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)));
     }
 }
@@ -163,8 +164,9 @@ bool PublishWithoutReplacing(const QString &temporary, const QString &final, QSt
             }
         }
     }
-    *reason = error == EEXIST ? QStringLiteral("备份文件已存在：%1").arg(QFileInfo(final).fileName())
-                              : QStringLiteral("无法写入备份文件：%1").arg(SystemError(error));
+    *reason = error == EEXIST
+                  ? TranslateText(QStringLiteral("备份文件已存在：%1")).arg(QFileInfo(final).fileName())
+                  : TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(SystemError(error));
     return false;
 }
 
@@ -217,7 +219,7 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     }
     Connection destination;
     if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        *reason = QStringLiteral("无法写入备份文件：%1").arg(destination.Error());
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.Error());
         return false;
     }
     // A file nobody reads before it is checked and synced as a whole needs no journal.
@@ -233,7 +235,7 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     });
     sqlite3_backup *backup = sqlite3_backup_init(destination.Handle(), "main", source, "main");
     if (backup == nullptr) {
-        *reason = QStringLiteral("无法复制数据库：%1").arg(destination.Error());
+        *reason = TranslateText(QStringLiteral("无法复制数据库：%1")).arg(destination.Error());
         return false;
     }
     int rc;
@@ -252,11 +254,11 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && busyRounds <= 200));
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
-        *reason = QStringLiteral("无法复制数据库：%1").arg(DatabaseError(source, rc));
+        *reason = TranslateText(QStringLiteral("无法复制数据库：%1")).arg(DatabaseError(source, rc));
         return false;
     }
     if (!destination.Close()) {
-        *reason = QStringLiteral("无法写入备份文件：%1").arg(destination.Error());
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.Error());
         return false;
     }
     return true;
@@ -277,7 +279,7 @@ QString IntegrityProblems(sqlite3 *handle)
         return DatabaseError(handle, rc);
     if (lines == QStringList{QStringLiteral("ok")})
         return {};
-    return QStringLiteral("数据库文件已损坏（%1）").arg(lines.join(QStringLiteral("；")));
+    return TranslateText(QStringLiteral("数据库文件已损坏（%1）")).arg(lines.join(QStringLiteral("；")));
 }
 
 // Keeps a progress bar moving while SQLite checks a large file; (0, 0) means "busy, no
@@ -299,7 +301,7 @@ QString CheckFile(const QString &path, const CopyProgress &progress)
 {
     Connection connection;
     if (!connection.Open(path, SQLITE_OPEN_READONLY))
-        return QStringLiteral("无法打开文件：%1").arg(connection.Error());
+        return TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.Error());
     ReportCheckProgress(connection.Handle(), progress);
     return IntegrityProblems(connection.Handle());
 }
@@ -324,7 +326,7 @@ QString MissingTables(sqlite3 *handle)
             return DatabaseError(handle, rc);
         const QString name = QString::fromLatin1(table.Name);
         if (present.isEmpty()) {
-            problems.append(QStringLiteral("缺少数据表 %1").arg(name));
+            problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(name));
             continue;
         }
         QStringList missing;
@@ -333,8 +335,8 @@ QString MissingTables(sqlite3 *handle)
                 missing.append(column);
         }
         if (!missing.isEmpty())
-            problems.append(
-                QStringLiteral("数据表 %1 缺少字段 %2").arg(name, missing.join(QStringLiteral("、"))));
+            problems.append(TranslateText(QStringLiteral("数据表 %1 缺少字段 %2"))
+                                .arg(name, missing.join(QStringLiteral("、"))));
     }
     return problems.join(QStringLiteral("；"));
 }
@@ -349,12 +351,12 @@ MaintenanceOutcome CopyInto(sqlite3 *source, const QString &folder, const QStrin
 {
     const QString cleanFolder = QDir::cleanPath(folder);
     if (folder.trimmed().isEmpty())
-        return Failed(QStringLiteral("未设置备份目录"));
+        return Failed(TranslateText(QStringLiteral("未设置备份目录")));
     if (!QFileInfo(cleanFolder).isDir() && !QDir().mkdir(cleanFolder))
-        return Failed(QStringLiteral("无法创建备份目录：%1").arg(cleanFolder));
+        return Failed(TranslateText(QStringLiteral("无法创建备份目录：%1")).arg(cleanFolder));
     const QString final = cleanFolder + QLatin1Char('/') + fileName;
     if (Exists(final))
-        return Failed(QStringLiteral("备份文件已存在：%1").arg(fileName));
+        return Failed(TranslateText(QStringLiteral("备份文件已存在：%1")).arg(fileName));
     RemoveStaleTemporaries(cleanFolder);
 
     const QString temporary = cleanFolder + QLatin1Char('/') + TemporaryName(fileName);
@@ -363,11 +365,11 @@ MaintenanceOutcome CopyInto(sqlite3 *source, const QString &folder, const QStrin
     if (done && options.Check) {
         reason = CheckFile(temporary, options.Progress);
         if (!reason.isEmpty())
-            reason = QStringLiteral("备份文件校验失败：%1").arg(reason);
+            reason = TranslateText(QStringLiteral("备份文件校验失败：%1")).arg(reason);
         done = reason.isEmpty();
     }
     if (done && !SyncPath(temporary, false)) {
-        reason = QStringLiteral("无法写入备份文件：%1").arg(SystemError(errno));
+        reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(SystemError(errno));
         done = false;
     }
     if (done)
@@ -390,7 +392,7 @@ MaintenanceOutcome CopyBytes(const QString &file, const QString &folder, const Q
     QString reason;
     if (!QFile::copy(file, temporary) || !SyncPath(temporary, false)) {
         QFile::remove(temporary);
-        return Failed(QStringLiteral("无法写入备份文件：%1").arg(temporary));
+        return Failed(TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(temporary));
     }
     if (!PublishWithoutReplacing(temporary, final, &reason)) {
         QFile::remove(temporary);
@@ -442,7 +444,7 @@ MaintenanceOutcome BackupOpenDatabase(const QString &folder, const QDateTime &mo
 {
     sqlite3 *source = OpenDatabaseHandle();
     if (source == nullptr)
-        return Failed(QStringLiteral("无法打开数据库：%1").arg(DatabaseFilePath()));
+        return Failed(TranslateText(QStringLiteral("无法打开数据库：%1")).arg(DatabaseFilePath()));
     // A damaged database copied under a backup's name would later be trusted as one; the
     // check also stops every write into the file, as at start.
     if (options.Check) {
@@ -458,10 +460,10 @@ MaintenanceOutcome BackupDatabaseFile(const QString &databaseFile, const QString
                                       const QDateTime &moment, const BackupOptions &options)
 {
     if (!QFileInfo(databaseFile).isFile())
-        return Failed(QStringLiteral("数据库文件不存在：%1").arg(databaseFile));
+        return Failed(TranslateText(QStringLiteral("数据库文件不存在：%1")).arg(databaseFile));
     Connection source;
     if (!source.Open(databaseFile, SQLITE_OPEN_READONLY))
-        return Failed(QStringLiteral("无法打开数据库：%1").arg(source.Error()));
+        return Failed(TranslateText(QStringLiteral("无法打开数据库：%1")).arg(source.Error()));
     return CopyInto(source.Handle(), folder,
                     options.FileName.isEmpty() ? BackupFileName(moment) : options.FileName, options);
 }
@@ -475,12 +477,12 @@ MaintenanceOutcome VerifyBackupFile(const QString &file, const CopyProgress &pro
 {
     const QFileInfo info(file);
     if (file.trimmed().isEmpty() || !info.exists())
-        return Failed(QStringLiteral("文件不存在：%1").arg(file));
+        return Failed(TranslateText(QStringLiteral("文件不存在：%1")).arg(file));
     if (!info.isFile())
-        return Failed(QStringLiteral("不是文件：%1").arg(file));
+        return Failed(TranslateText(QStringLiteral("不是文件：%1")).arg(file));
     Connection connection;
     if (!connection.Open(file, SQLITE_OPEN_READONLY))
-        return Failed(QStringLiteral("无法打开文件：%1").arg(connection.Error()));
+        return Failed(TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.Error()));
     ReportCheckProgress(connection.Handle(), progress);
     QString reason = IntegrityProblems(connection.Handle());
     if (reason.isEmpty())
@@ -499,7 +501,7 @@ MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &dat
 
     const QString dataFolder = QFileInfo(databaseFile).absolutePath();
     if (!QFileInfo(dataFolder).isDir())
-        return Failed(QStringLiteral("数据目录不存在：%1").arg(dataFolder));
+        return Failed(TranslateText(QStringLiteral("数据目录不存在：%1")).arg(dataFolder));
     RemoveStaleTemporaries(dataFolder);
 
     // What is replaced is kept first, even when it is too damaged to be read.
@@ -510,11 +512,11 @@ MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &dat
         copyOptions.Check = false;
         copyOptions.FileName = name;
         safety = BackupDatabaseFile(databaseFile, options.BackupFolder, options.Moment, copyOptions);
-        if (!safety.Ok && !safety.Reason.startsWith(QStringLiteral("备份文件已存在"))
+        if (!safety.Ok && !QFileInfo::exists(QDir(options.BackupFolder).filePath(name))
             && QFileInfo(options.BackupFolder).isDir())
             safety = CopyBytes(databaseFile, options.BackupFolder, name);
         if (!safety.Ok)
-            return Failed(QStringLiteral("无法保存还原前的数据：%1").arg(safety.Reason));
+            return Failed(TranslateText(QStringLiteral("无法保存还原前的数据：%1")).arg(safety.Reason));
     }
 
     // Built beside the database, so the rename below stays on one file system.
@@ -524,23 +526,23 @@ MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &dat
     {
         Connection source;
         if (!source.Open(backupFile, SQLITE_OPEN_READONLY))
-            reason = QStringLiteral("无法打开文件：%1").arg(source.Error());
+            reason = TranslateText(QStringLiteral("无法打开文件：%1")).arg(source.Error());
         else
             CopyPages(source.Handle(), temporary, options.Progress, &reason);
     }
     if (reason.isEmpty()) {
         reason = CheckFile(temporary, options.Progress);
         if (reason.isEmpty() && !SyncPath(temporary, false))
-            reason = QStringLiteral("无法写入：%1").arg(SystemError(errno));
+            reason = TranslateText(QStringLiteral("无法写入：%1")).arg(SystemError(errno));
     }
     if (reason.isEmpty()) {
         CloseDatabaseConnection();
         // A journal left by an interrupted write belongs to the old file; it would be
         // played into the new one.
         if (HasHotJournal(databaseFile))
-            reason = QStringLiteral("数据库正被其他程序写入，请关闭后再试");
+            reason = TranslateText(QStringLiteral("数据库正被其他程序写入，请关闭后再试"));
         else if (::rename(Native(temporary).constData(), Native(databaseFile).constData()) != 0)
-            reason = QStringLiteral("无法替换数据库：%1").arg(SystemError(errno));
+            reason = TranslateText(QStringLiteral("无法替换数据库：%1")).arg(SystemError(errno));
     }
     if (!reason.isEmpty()) {
         QFile::remove(temporary);
@@ -584,7 +586,7 @@ bool RemoveOldBackups(const QString &folder, int keep, QStringList *removed, QSt
     }
     for (qsizetype i = 0; i + keep < regular.size(); ++i) {
         if (!QFile::remove(regular[i].File)) {
-            *error = QStringLiteral("无法删除旧备份：%1").arg(regular[i].File);
+            *error = TranslateText(QStringLiteral("无法删除旧备份：%1")).arg(regular[i].File);
             return false;
         }
         removed->append(regular[i].File);

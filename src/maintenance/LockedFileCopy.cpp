@@ -1,6 +1,7 @@
 #include "LockedFileCopy.h"
 
 #include "core/FileProblems.h"
+#include "localisation/LanguageHelper.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -108,7 +109,7 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
         if (ended == child)
             break;
         if (ended < 0 && errno != EINTR) {
-            *reason = QStringLiteral("无法写入备份文件：%1").arg(FileErrorText(errno));
+            *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(errno));
             return LockedCopyResult::Failed;
         }
         if (ended == 0) {
@@ -121,11 +122,12 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
         }
     }
     if (!WIFEXITED(waitStatus)) {
-        *reason = QStringLiteral("无法写入备份文件：复制被中断");
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：复制被中断"));
         return LockedCopyResult::Failed;
     }
     if (WEXITSTATUS(waitStatus) != 0) {
-        *reason = QStringLiteral("无法写入备份文件：%1").arg(FileErrorText(WEXITSTATUS(waitStatus)));
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1"))
+                      .arg(FileErrorText(WEXITSTATUS(waitStatus)));
         return LockedCopyResult::Failed;
     }
     if (progress)

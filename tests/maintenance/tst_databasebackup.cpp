@@ -2,12 +2,14 @@
 #include "MaintenanceFixture.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ExitBackup.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -172,6 +174,18 @@ private Q_SLOTS:
         const QByteArray before = Digest(app.DatabasePath());
         QVERIFY(!ExecSql("insert into tb_Remark(Name) values('x')"));
         QCOMPARE(Digest(app.DatabasePath()), before);
+    }
+
+    // The reasons are shown in the window, so they follow the interface language.
+    void reasonsFollowTheLanguage()
+    {
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        SetCurrentLanguageName("English");
+        const auto chinese = qScopeGuard([] { SetCurrentLanguageName("简体中文"); });
+        QCOMPARE(BackupOpenDatabase(QString(), Moment).Reason, QString("No backup folder is set"));
+        QTemporaryDir work;
+        QCOMPARE(VerifyBackupFile(work.filePath("none.bak")).Reason,
+                 "The file does not exist: " + work.filePath("none.bak"));
     }
 
     void restoreRefusesWhatIsNoBackup_data()
