@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +56,6 @@ const QList<Table> &RequiredTables()
 QByteArray Native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-QString SystemError(int error)
-{
-    return FileErrorText(error);
 }
 
 // Closes the handle on every path.
@@ -166,7 +160,7 @@ bool PublishWithoutReplacing(const QString &temporary, const QString &final, QSt
     }
     *reason = error == EEXIST
                   ? TranslateText(QStringLiteral("备份文件已存在：%1")).arg(QFileInfo(final).fileName())
-                  : TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(SystemError(error));
+                  : TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(error));
     return false;
 }
 
@@ -190,17 +184,6 @@ void RemoveStaleTemporaries(const QString &folder)
 QString TemporaryName(const QString &finalName)
 {
     return QStringLiteral(".%1.%2.tmp").arg(finalName).arg(::getpid());
-}
-
-QByteArray PragmaValue(sqlite3 *handle, const char *pragma)
-{
-    sqlite3_stmt *statement = nullptr;
-    QByteArray value;
-    if (sqlite3_prepare_v2(handle, pragma, -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        value = QByteArray::number(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    return value;
 }
 
 // Every page of source into a new file, consistent as of one moment: the file's bytes under
@@ -369,7 +352,7 @@ MaintenanceOutcome CopyInto(sqlite3 *source, const QString &folder, const QStrin
         done = reason.isEmpty();
     }
     if (done && !SyncPath(temporary, false)) {
-        reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(SystemError(errno));
+        reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(errno));
         done = false;
     }
     if (done)
@@ -533,7 +516,7 @@ MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &dat
     if (reason.isEmpty()) {
         reason = CheckFile(temporary, options.Progress);
         if (reason.isEmpty() && !SyncPath(temporary, false))
-            reason = TranslateText(QStringLiteral("无法写入：%1")).arg(SystemError(errno));
+            reason = TranslateText(QStringLiteral("无法写入：%1")).arg(FileErrorText(errno));
     }
     if (reason.isEmpty()) {
         CloseDatabaseConnection();
@@ -542,7 +525,7 @@ MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &dat
         if (HasHotJournal(databaseFile))
             reason = TranslateText(QStringLiteral("数据库正被其他程序写入，请关闭后再试"));
         else if (::rename(Native(temporary).constData(), Native(databaseFile).constData()) != 0)
-            reason = TranslateText(QStringLiteral("无法替换数据库：%1")).arg(SystemError(errno));
+            reason = TranslateText(QStringLiteral("无法替换数据库：%1")).arg(FileErrorText(errno));
     }
     if (!reason.isEmpty()) {
         QFile::remove(temporary);

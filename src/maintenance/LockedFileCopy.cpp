@@ -9,24 +9,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-QByteArray Pragma(sqlite3 *handle, const char *sql)
-{
-    sqlite3_stmt *statement = nullptr;
-    QByteArray value;
-    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
-        value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    return value;
-}
 
 // Runs in the child: system calls only. The exit status is 0 or the errno of the failure.
 [[noreturn]] void CopyAndExit(const char *from, const char *to)
@@ -67,6 +55,17 @@ QByteArray Pragma(sqlite3 *handle, const char *sql)
 
 } // namespace
 
+QByteArray PragmaValue(sqlite3 *handle, const char *pragma)
+{
+    sqlite3_stmt *statement = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(handle, pragma, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return value;
+}
+
 LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
                                        const std::function<void(int done, int total)> &progress,
                                        QString *reason)
@@ -75,9 +74,9 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target,
     // is not the database.
     const char *path = sqlite3_db_filename(source, "main");
     if (path == nullptr || *path == '\0' || !sqlite3_get_autocommit(source)
-        || Pragma(source, "PRAGMA journal_mode").toLower() == "wal")
+        || PragmaValue(source, "PRAGMA journal_mode").toLower() == "wal")
         return LockedCopyResult::NotPossible;
-    const qint64 pageSize = Pragma(source, "PRAGMA page_size").toLongLong();
+    const qint64 pageSize = PragmaValue(source, "PRAGMA page_size").toLongLong();
     // Reading the schema takes the shared lock and first rolls back what an interrupted
     // writer left in a journal.
     if (pageSize <= 0

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 
 struct sqlite3;
+
+// The value a pragma (or any statement) gives first, as text; empty when it gives none.
+QByteArray PragmaValue(sqlite3 *handle, const char *pragma);
 
 enum class LockedCopyResult { Copied, Failed, NotPossible };
 
