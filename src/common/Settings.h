@@ -57,9 +57,13 @@ inline const Setting<QString> DatabaseBackupPath{MainSection, QStringLiteral("Da
 inline const Setting<QString> LastExitBackupFailure{MainSection, QStringLiteral("LastExitBackupFailure"),
                                                     QString()};
 
-// The settings of a shared database server, kept for later use; the password encoded
-// (maintenance/TextCipher.h).
+// The shared database server (PostgreSQL) several desks keep their receipts on; the
+// password encoded (maintenance/TextCipher.h). Off: the local file Data/Data.db.
 inline const QString SqlServerSection = QStringLiteral("SqlServer");
+inline const Setting<bool> SqlServerEnabled{SqlServerSection, QStringLiteral("Enabled"), false};
+// libpq's sslmode: disable, allow, prefer, require, verify-ca or verify-full.
+inline const Setting<QString> SqlServerSslMode{SqlServerSection, QStringLiteral("SslMode"),
+                                               QStringLiteral("prefer")};
 inline const Setting<QString> SqlServerDataSource{SqlServerSection, QStringLiteral("DataSource"), QString()};
 inline const Setting<QString> SqlServerPort{SqlServerSection, QStringLiteral("Port"), QString()};
 inline const Setting<QString> SqlServerDatabase{SqlServerSection, QStringLiteral("Database"), QString()};

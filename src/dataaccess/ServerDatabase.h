@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Where a shared database server is and how to log in. Read from Config.ini by the
+// program and piaofangctl (maintenance/ServerSettings.h) and handed down here, so the
+// data layer never reads settings itself.
+struct ServerSettings
+{
+    QString Host;
+    int Port = 5432;
+    QString Database;
+    QString User;
+    // Empty: libpq looks in the operator's password file (~/.pgpass or PGPASSFILE).
+    QString Password;
+    QString SslMode = QStringLiteral("prefer");
+};
+
+// Chooses the database of this process once, at start: a server, or (nullopt, the
+// default) the local file Data/Data.db. The choice holds until the process ends; a
+// server that cannot be reached is never traded for the local file.
+void UseServerDatabase(const std::optional<ServerSettings> &server);
+bool UsingServerDatabase();
+// The server chosen; only meaningful while UsingServerDatabase().
+ServerSettings ChosenServer();
+
+// Opens a connection of its own to a server (Qt's QPSQL driver) under connectionName,
+// for a test of the settings, a tool or a reader on another thread. On failure the
+// connection is removed again and error, when given, says why in the driver's words.
+QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &connectionName,
+                                  QString *error = nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dataaccess/ServerDatabase.h"
+
+#include <optional>
+
+// The server settings as Config.ini keeps them (section SqlServer), the password decoded.
+// An empty or unreadable port means PostgreSQL's own, 5432.
+ServerSettings StoredServerSettings();
+
+// The server this desk works on: the stored settings when "使用远程数据库" is on,
+// nullopt (the local file) when it is off.
+std::optional<ServerSettings> ServerToUse();

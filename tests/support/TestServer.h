@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dataaccess/ServerDatabase.h"
+
+#include <QString>
+
+#include <optional>
+
+// The throw-away PostgreSQL server of the test run (scripts/test-server, found through
+// PIAOFANG_TEST_PG*); nullopt when the run has none, and tests of the server skip.
+std::optional<ServerSettings> TestServerAccount();
+
+// A fresh, empty database of the test's own on the test server, dropped (with whatever
+// connections are still on it) when the object goes. Settings() names it.
+class TestServerDatabase
+{
+public:
+    TestServerDatabase();
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase &) = delete;
+    TestServerDatabase &operator=(const TestServerDatabase &) = delete;
+
+    bool IsValid() const { return FValid; }
+    QString Error() const { return FError; }
+    ServerSettings Settings() const { return FSettings; }
+
+private:
+    ServerSettings FSettings;
+    bool FValid = false;
+    QString FError;
+};
+
+// Ends a test of the server with a skip when the run has no test server.
+#define QSKIP_WITHOUT_TEST_SERVER()                                                                          \
+    do {                                                                                                     \
+        if (!TestServerAccount())                                                                            \
+            QSKIP("no test server (PIAOFANG_TEST_PG* not set; scripts/test starts one)");                    \
+    } while (false)
