@@ -3,7 +3,7 @@
 file(GLOB_RECURSE sourceFiles RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(relative IN LISTS sourceFiles)
     set(target ${TARGET_DIR}/${relative})
-    if(relative STREQUAL "schema.sql" OR NOT EXISTS ${target})
+    if(relative MATCHES "^schema(-postgresql)?\\.sql$" OR NOT EXISTS ${target})
         get_filename_component(targetFolder ${target} DIRECTORY)
         file(MAKE_DIRECTORY ${targetFolder})
         file(COPY_FILE ${SOURCE_DIR}/${relative} ${target})
