@@ -28,6 +28,7 @@ void ShowAndWait(TfrmLogin &form)
 {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.UsersListed);
 }
 } // namespace
 
