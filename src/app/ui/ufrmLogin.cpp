@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -222,8 +223,15 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::FormShow()
 {
-    // Opening the database waits until the window is there.
-    new AfterFirstPaint(this, [this] { ListUsers(); });
+    // Opening the database waits until the window is there, behind whatever else waits
+    // for the first frame.
+    UsersListed = false;
+    new AfterFirstPaint(this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!UsersListed)
+                ListUsers();
+        });
+    });
     edtPWD->setFocus();
 }
 
@@ -244,6 +252,9 @@ void BindUserCombo(QComboBox *combo)
 
 void TfrmLogin::actLoginExecute()
 {
+    // A login faster than the first frame still finds the last login name proposed.
+    if (!UsersListed)
+        ListUsers();
     if (!TestConnection(3)) {
         ShowErrorBox(QStringLiteral("连接数据库失败"));
         ShowRemoteConnectionWindow();
