@@ -12,6 +12,6 @@ class QSize;
 // without drawing it: the login's pictures carry texts in a bold face that would otherwise
 // be loaded before the first frame. The file name holds the picture's name, its size in
 // pixels and the version of the drawing (LoginArtworkVersion); a file that cannot be read
-// is drawn again, one that cannot be written is not kept.
+// or is not as long as the picture is drawn again, one that cannot be written is not kept.
 QPixmap CachedPicture(const QString &name, const QSize &size, qreal ratio,
                       const std::function<void(QPainter &painter)> &draw);
