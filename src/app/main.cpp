@@ -1,5 +1,5 @@
+#include "app/DeskModule.h"
 #include "app/FirstPaint.h"
-#include "app/ui/CreateMainWindow.h"
 #include "app/ui/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
@@ -13,6 +13,7 @@
 #include "maintenance/ServerSettings.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QThread>
 
@@ -58,8 +59,12 @@ int main(int argc, char *argv[])
     InstallQtTranslations(CurrentLanguageName());
     SetMessageTranslator(TranslateText);
 
+    DeskModule desk(DeskModule::InstalledFile());
     auto *login = new TfrmLogin;
-    new AfterFirstPaint(login, startCheck);
+    new AfterFirstPaint(login, [&startCheck, &desk] {
+        startCheck();
+        desk.StartLoading();
+    });
     // Set by the start benchmark, which compares the start with that of an empty window.
     if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
         new AfterFirstPaint(login, WritePaintTimeAndLeave);
@@ -70,8 +75,14 @@ int main(int argc, char *argv[])
     if (!checkStarted)
         startCheck();
 
+    const DeskModule::CreateMainWindowFunction createMainWindow = desk.Entry();
+    if (createMainWindow == nullptr) {
+        ShowErrorBox(desk.FailureText());
+        waitForCheck();
+        return 1;
+    }
     // The main window comes back normal or maximised, as the operator left it.
-    std::unique_ptr<QMainWindow> mainWindow = CreateMainWindow();
+    const std::unique_ptr<QMainWindow> mainWindow(createMainWindow());
     mainWindow->show();
     const int exitCode = QApplication::exec();
     waitForCheck();

@@ -1,5 +1,7 @@
+#include "app/ui/PictureBox.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/ufrmLogin.h"
+#include "common/AppPaths.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "maintenance/ui/ufrmSqlServer.h"
@@ -8,7 +10,12 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +36,7 @@ void ShowAndWait(TfrmLogin &form)
 {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.UsersListed);
 }
 } // namespace
 
@@ -200,6 +208,34 @@ private Q_SLOTS:
         QCOMPARE(form.findChildren<TfrmSqlServer *>().size(), 1);
         QVERIFY(remote->isVisible());
         QVERIFY(!form.lblSqlServer->isVisible());
+    }
+
+    // The panel and the login picture are drawn once and kept; later logins show the kept
+    // ones, and a kept file that is cut short is drawn and kept again.
+    void keptPicturesLookAsDrawn()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        const auto pictures = [] {
+            TfrmLogin form;
+            ShowAndWait(form);
+            return QList<QImage>{form.imgLoginUI->grab().toImage(), form.imgLogin->grab().toImage()};
+        };
+        const QList<QImage> drawn = pictures();
+        QDir cache(AppPath("Data/Cache"));
+        const QStringList kept = cache.entryList(QDir::Files);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(pictures(), drawn);
+
+        QHash<QString, qint64> lengths;
+        for (const QString &name : kept) {
+            QFile file(cache.filePath(name));
+            lengths[name] = file.size();
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(100));
+        }
+        QCOMPARE(pictures(), drawn);
+        for (const QString &name : kept)
+            QCOMPARE(QFileInfo(cache.filePath(name)).size(), lengths[name]);
     }
 
     void showLoginDialogAlwaysDestroysTheWindow_data()

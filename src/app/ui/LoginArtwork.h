@@ -12,6 +12,10 @@ class QSize;
 
 inline const QString LoginFontFamily = QStringLiteral("Noto Sans CJK SC");
 
+// Raise it whenever a picture below is drawn differently: pictures kept from an older
+// drawing (PictureCache.h) are then drawn again.
+constexpr int LoginArtworkVersion = 1;
+
 void PaintLoginBackground(QPainter &painter, const QSize &size);
 // The backdrop's colours alone, which stand in while the grove is drawn.
 void PaintLoginBackdrop(QPainter &painter, const QSize &size);

@@ -1,7 +1,10 @@
 #include "PictureBox.h"
 
+#include "app/ui/PictureCache.h"
+
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 void Draw(QPainter &painter, const PictureBox::Painter &draw, const QSize &size)
@@ -25,8 +28,11 @@ PictureBox::~PictureBox()
 void PictureBox::DrawAside(Painter quick)
 {
     FQuickPainter = std::move(quick);
-    if (!size().isEmpty())
-        StartDrawing();
+}
+
+void PictureBox::CacheAs(const QString &name)
+{
+    FCacheName = name;
 }
 
 void PictureBox::WaitForDrawing()
@@ -65,13 +71,6 @@ void PictureBox::StartDrawing()
     FDrawing->start();
 }
 
-void PictureBox::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (FQuickPainter)
-        StartDrawing();
-}
-
 void PictureBox::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
@@ -82,12 +81,15 @@ void PictureBox::paintEvent(QPaintEvent *)
             QPainter(this).drawPixmap(0, 0, FPicture);
             return;
         }
-        StartDrawing();
         QPainter painter(this);
         Draw(painter, FQuickPainter, size());
+        QTimer::singleShot(0, this, &PictureBox::StartDrawing);
         return;
     }
-    if (!current) {
+    if (!current && !FCacheName.isEmpty()) {
+        FPicture = CachedPicture(FCacheName, size(), ratio,
+                                 [this](QPainter &painter) { FPainter(painter, size()); });
+    } else if (!current) {
         FPicture = QPixmap(pixels);
         FPicture.setDevicePixelRatio(ratio);
         FPicture.fill(Qt::transparent);

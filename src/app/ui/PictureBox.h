@@ -21,15 +21,16 @@ public:
     explicit PictureBox(Painter painter, QWidget *parent = nullptr);
     ~PictureBox() override;
 
-    // For a picture too rich to draw while the window waits for its first frame: it is
-    // drawn on a thread of its own as soon as its size is known, and until it is ready the
-    // quick painter stands in. The painter must then draw no text (fonts belong to the
-    // window thread).
+    // For a picture too rich to draw while the window waits for its first frame: the quick
+    // painter paints that frame, and the picture is drawn on a thread of its own right
+    // after it (so the drawing does not compete with the first frame for the processor).
+    // The painter must then draw no text (fonts belong to the window thread).
     void DrawAside(Painter quick);
+    // The picture is drawn once and kept under this name (PictureCache.h).
+    void CacheAs(const QString &name);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void StartDrawing();
@@ -37,6 +38,7 @@ private:
 
     Painter FPainter;
     Painter FQuickPainter;
+    QString FCacheName;
     QPixmap FPicture;
     QThread *FDrawing = nullptr;
     std::shared_ptr<QImage> FDrawn; // written by the drawing thread until it finishes

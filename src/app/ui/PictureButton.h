@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPixmap>
 
 #include <functional>
 
@@ -17,10 +18,14 @@ public:
     explicit PictureButton(Painter painter, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    // The picture at rest is drawn once and kept under this name (PictureCache.h).
+    void CacheAs(const QString &name);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Painter FPainter;
+    QString FCacheName;
+    QPixmap FAtRest;
 };

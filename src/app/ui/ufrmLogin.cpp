@@ -1,5 +1,6 @@
 #include "ufrmLogin.h"
 
+#include "app/FirstPaint.h"
 #include "app/ui/LoginArtwork.h"
 #include "app/ui/PictureBox.h"
 #include "app/ui/PictureButton.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -94,6 +96,7 @@ void TfrmLogin::CreateControls()
     imgLoginUI = new PictureBox(PaintLoginPanel, spnlLoginUI);
     imgLoginUI->setObjectName(QStringLiteral("imgLoginUI"));
     imgLoginUI->setGeometry(0, 0, 379, 277);
+    imgLoginUI->CacheAs(QStringLiteral("login-panel"));
 
     sLabel2 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel2"), QStringLiteral("用户名"), 61, 76, 13);
     sLabel3 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel3"), QStringLiteral("密码"), 61, 121, 13);
@@ -124,6 +127,7 @@ void TfrmLogin::CreateControls()
     imgLogin->setObjectName(QStringLiteral("imgLogin"));
     imgLogin->setToolTip(QStringLiteral("登录"));
     imgLogin->setGeometry(136, 190, 109, 38);
+    imgLogin->CacheAs(QStringLiteral("login-button"));
 
     imgExit = new PictureButton(PaintExitButton, spnlLoginUI);
     imgExit->setObjectName(QStringLiteral("imgExit"));
@@ -220,10 +224,24 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::FormShow()
 {
+    // Opening the database waits until the window is there, behind whatever else waits
+    // for the first frame.
+    UsersListed = false;
+    new AfterFirstPaint(this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!UsersListed)
+                ListUsers();
+        });
+    });
+    edtPWD->setFocus();
+}
+
+void TfrmLogin::ListUsers()
+{
     // Without a database the list simply stays empty; the login itself says why.
     if (TestConnection(3))
         BindUserCombo(cbUserName);
-    edtPWD->setFocus();
+    UsersListed = true;
 }
 
 void BindUserCombo(QComboBox *combo)
@@ -235,6 +253,9 @@ void BindUserCombo(QComboBox *combo)
 
 void TfrmLogin::actLoginExecute()
 {
+    // A login faster than the first frame still finds the last login name proposed.
+    if (!UsersListed)
+        ListUsers();
     if (!TestConnection(3)) {
         // On a server, the reason too: it may be the network, the login or the schema.
         const QString reason = UsingServerDatabase() ? ServerConnectionError().trimmed() : QString();

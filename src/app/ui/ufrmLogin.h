@@ -33,6 +33,9 @@ public:
     QLabel *lblSqlServer = nullptr;
     QAction *actLogin = nullptr;
 
+    // Set once the accounts are in the user combo, right after the first frame.
+    bool UsersListed = false;
+
     void actLoginExecute();
     void imgExitClick();
     void lblSqlServerClick();
@@ -45,6 +48,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void ListUsers();
     bool FormKeyPress(const QKeyEvent *event);
     void CreateControls();
     void CentreLoginPanel();
