@@ -10,6 +10,7 @@
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
 #include "maintenance/DataFolderLock.h"
+#include "maintenance/ServerSettings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
         = DataFolderLock::Acquire(AppPath(QStringLiteral("Data")), DataFolderLock::Mode::Shared, true);
     // Temporaries of settings writes that were killed halfway.
     RemoveStrayIniTemporaries(ConfigFile);
+    // The local file or the shared server, once for the whole run; a server that does
+    // not answer is reported by the login, never replaced by the local file.
+    UseServerDatabase(ServerToUse());
     // The whole database file is checked once, beside the login: a large file takes a while,
     // and from the moment it is found damaged nothing more is written into it. It starts
     // once the login window is painted, so the first frame does not wait for it.

@@ -4,11 +4,13 @@
 #include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
 #include "dataaccess/ReadConnection.h"
+#include "dataaccess/ServerDatabase.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -54,6 +56,25 @@ DamagedFile &Damaged()
     return damaged;
 }
 
+// The server connection: whether a statement failed on it since it was last known to
+// answer (the next use asks it first and reconnects when it is gone), whether a
+// transaction is open on it (a lost connection is then never silently replaced: the
+// statements after the loss would run outside the transaction), and why it could not
+// be opened.
+struct ServerState
+{
+    bool Suspect = false;
+    bool InTransaction = false;
+    bool TransactionFailed = false;
+    QString OpenError;
+};
+
+ServerState &Server()
+{
+    static ServerState state;
+    return state;
+}
+
 bool IsDamaged(const struct stat &status)
 {
     DamagedFile &damaged = Damaged();
@@ -90,6 +111,75 @@ void DropConnection()
         QSqlDatabase::removeDatabase(ConnectionName);
     }
     Opened() = OpenedFile();
+    Server() = ServerState{false, false, false, Server().OpenError};
+}
+
+bool OpenServer()
+{
+    DropConnection();
+    QString error;
+    QSqlDatabase db = OpenServerConnection(ChosenServer(), ConnectionName, &error);
+    if (db.isOpen() && EnsureServerSchema(db, &error)) {
+        Server().OpenError.clear();
+        return true;
+    }
+    Server().OpenError = error;
+    db = QSqlDatabase();
+    DropConnection();
+    return false;
+}
+
+// The server connection, opened (and the schema made or checked) on first use and again
+// after it was lost.
+bool ServerConnectionReady()
+{
+    ServerState &server = Server();
+    {
+        QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+        if (db.isValid() && db.isOpen()) {
+            if (!server.Suspect)
+                return true;
+            if (server.InTransaction)
+                return false;
+            QSqlQuery ping(db);
+            if (ping.exec(QStringLiteral("select 1"))) {
+                server.Suspect = false;
+                return true;
+            }
+        }
+    }
+    if (server.InTransaction)
+        return false;
+    return OpenServer();
+}
+
+// SQLSTATE classes of PostgreSQL: 08 connection exception, 57P01-57P03 the server shut
+// the session down. libpq's own failures (a broken socket) carry no state at all.
+bool IsLostConnection(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    return state.isEmpty() || state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+           || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
+QString ServerFailureReason(const QSqlError &error)
+{
+    if (!error.isValid())
+        return QString();
+    const QString state = error.nativeErrorCode();
+    if (IsLostConnection(error))
+        return QStringLiteral("与数据库服务器的连接已断开");
+    if (state.startsWith(QLatin1String("23")))
+        return QStringLiteral("数据不符合数据库的要求");
+    if (state == QLatin1String("53100"))
+        return QStringLiteral("数据库服务器的磁盘已满");
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("数据库账号没有这项操作的权限");
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return QStringLiteral("数据库正被另一台电脑或程序占用");
+    if (state == QLatin1String("25006"))
+        return QStringLiteral("数据库服务器只允许读取");
+    return QString();
 }
 
 bool Open(const QString &path, const struct stat &status, int timeoutSeconds)
@@ -123,6 +213,12 @@ bool Answers(const QSqlDatabase &db)
 
 QString ErrorClassName(const QSqlError &error)
 {
+    if (UsingServerDatabase()) {
+        if (error.nativeErrorCode().startsWith(QLatin1String("23")))
+            return QStringLiteral("ConstraintError");
+        if (IsLostConnection(error))
+            return QStringLiteral("ConnectionError");
+    }
     // Qt's SQLite driver files every failed step under ConnectionError, a value the table
     // refused included; the operator would look for a network fault that is not there.
     bool isCode = false;
@@ -154,6 +250,10 @@ QString &LastReason()
 
 void Report(const QString &functionName, const QSqlError &error)
 {
+    if (UsingServerDatabase()) {
+        Server().Suspect = true;
+        Server().TransactionFailed = Server().InTransaction;
+    }
     RememberFailure(error);
     ShowErrorReport(functionName, ErrorClassName(error), ErrorMessage(error));
 }
@@ -169,7 +269,7 @@ bool IsPlainName(const QString &name)
 
 bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    const QString statement = WellFormedText(JetToSqlite(sql));
+    const QString statement = WellFormedText(UsingServerDatabase() ? JetToPostgres(sql) : JetToSqlite(sql));
     if (values.isEmpty())
         return query.exec(statement);
     if (!query.prepare(statement))
@@ -192,6 +292,8 @@ QString DatabaseFilePath()
 
 bool TestConnection(int timeoutSeconds)
 {
+    if (UsingServerDatabase())
+        return ServerConnectionReady();
     const QString path = DatabaseFilePath();
     struct stat status
     {
@@ -219,8 +321,22 @@ QSqlDatabase DatabaseConnection()
     return QSqlDatabase::database(ConnectionName, false);
 }
 
+void ReportStatementError(const QString &functionName, const QSqlError &error)
+{
+    Report(functionName, error);
+}
+
+QString ServerConnectionError()
+{
+    return Server().OpenError;
+}
+
 void RememberFailure(const QSqlError &error)
 {
+    if (UsingServerDatabase()) {
+        LastReason() = ServerFailureReason(error);
+        return;
+    }
     // The driver gives SQLite's extended result code; its low byte is the primary one.
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber) & 0xff;
@@ -263,6 +379,16 @@ QString LastFailureReason()
 
 bool BeginWriteTransaction()
 {
+    if (UsingServerDatabase()) {
+        QSqlQuery query(DatabaseConnection());
+        if (!query.exec(QStringLiteral("BEGIN"))) {
+            Report(QStringLiteral("ExecSql"), query.lastError());
+            return false;
+        }
+        Server().InTransaction = true;
+        Server().TransactionFailed = false;
+        return true;
+    }
     if (DatabaseIsDamaged()) {
         RememberFailure(
             QSqlError(QString(), QString(), QSqlError::TransactionError, QString::number(SQLITE_CORRUPT)));
@@ -279,8 +405,17 @@ bool BeginWriteTransaction()
 bool CommitWriteTransaction()
 {
     // As a statement, not through QSqlDatabase::commit, which drops SQLite's result code.
+    ServerState &server = Server();
+    if (UsingServerDatabase() && server.TransactionFailed) {
+        // The server has already given the transaction up; its COMMIT would answer with a
+        // rollback that looks like success. The failed statement was reported.
+        RollbackWriteTransaction();
+        return false;
+    }
     QSqlQuery query(DatabaseConnection());
-    if (query.exec(QStringLiteral("COMMIT")))
+    const bool committed = query.exec(QStringLiteral("COMMIT"));
+    server.InTransaction = false;
+    if (committed)
         return true;
     const QSqlError error = query.lastError();
     query.exec(QStringLiteral("ROLLBACK"));
@@ -288,8 +423,32 @@ bool CommitWriteTransaction()
     return false;
 }
 
+void RollbackWriteTransaction()
+{
+    QSqlQuery(DatabaseConnection()).exec(QStringLiteral("ROLLBACK"));
+    Server().InTransaction = false;
+    Server().TransactionFailed = false;
+}
+
 DatabaseHealth CheckDatabase(QString *details)
 {
+    if (UsingServerDatabase()) {
+        // The server keeps its own pages whole; what a desk can check is that it answers.
+        const QString name = QStringLiteral("piaofang-check-%1").arg(quintptr(QThread::currentThreadId()));
+        QString error;
+        bool answers = false;
+        {
+            QSqlDatabase db = OpenServerConnection(ChosenServer(), name, &error);
+            QSqlQuery query(db);
+            answers = db.isOpen() && query.exec(QStringLiteral("select 1"));
+            if (db.isOpen() && !answers)
+                error = query.lastError().text();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (details)
+            *details = answers ? QStringLiteral("ok") : error;
+        return answers ? DatabaseHealth::Sound : DatabaseHealth::Unreachable;
+    }
     const QString path = DatabaseFilePath();
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat status
@@ -340,6 +499,8 @@ DatabaseHealth CheckDatabase(QString *details)
 
 bool DatabaseIsDamaged()
 {
+    if (UsingServerDatabase())
+        return false;
     const QByteArray nativePath = QFile::encodeName(DatabaseFilePath());
     struct stat status
     {
@@ -366,8 +527,11 @@ bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
         return false;
     query = QSqlQuery(DatabaseConnection());
     // Rows are read once, front to back: a scrollable query would keep every row it
-    // passed, which for a long receipt list costs more than the list itself.
-    query.setForwardOnly(true);
+    // passed, which for a long receipt list costs more than the list itself. The server's
+    // driver reads a forward-only result row by row and drops the rest when the next
+    // statement runs, so a query read while another runs would end early; there the
+    // result comes whole.
+    query.setForwardOnly(!UsingServerDatabase());
     if (!Run(query, sql, values)) {
         Report(QStringLiteral("GetQuery"), query.lastError());
         query = QSqlQuery();

@@ -11,16 +11,21 @@
 #include <initializer_list>
 #include <optional>
 
-// The one door to the database (AppDir + "Data/Data.db", SQLite). Statements are written
-// in the Jet dialect the receipts were always written in; JetToSqlite() turns them into
-// SQLite before they run. The connection is opened once and reused; every helper first
-// makes sure the file is still the one that was opened.
+// The one door to the database: the local file (AppDir + "Data/Data.db", SQLite) or, when
+// the process chose one at start (dataaccess/ServerDatabase.h), a PostgreSQL server shared
+// by several desks. Statements are written in the Jet dialect the receipts were always
+// written in; JetToSqlite() or JetToPostgres() turns them into the database's own before
+// they run. The connection is opened once and reused; every helper first makes sure the
+// file is still the one that was opened, or that the server connection still answers
+// after a statement failed on it (and opens it again when it does not).
 
 QString DatabaseFilePath();
 
 // True when the database file is there, readable and answers. Never creates a file. A
 // file that was removed or replaced since the last call is noticed: the old connection is
-// dropped and the new file opened.
+// dropped and the new file opened. On a server: true when the connection is open (opened
+// now, the schema made or checked, when there was none or it was lost); never the local
+// file instead. ServerConnectionError() then says why not.
 bool TestConnection(int timeoutSeconds);
 
 // Runs a SELECT. On success the query is active, forward-only and positioned before the
@@ -92,6 +97,19 @@ bool BeginWriteTransaction();
 // back, shows the error report and remembers the reason as a failed statement does.
 bool CommitWriteTransaction();
 
+// The error report of a statement that failed on the program's connection outside these
+// helpers (a bulk read), remembered as theirs are: a connection to a server that failed is
+// asked, and opened again, at its next use.
+void ReportStatementError(const QString &functionName, const QSqlError &error);
+
+// Ends it without keeping anything.
+void RollbackWriteTransaction();
+
+// Why the server could not be used the last time a connection to it was opened (it
+// did not answer, refused the login, or its schema is not the program's), in the words
+// of the driver or of the schema check; empty when it was opened.
+QString ServerConnectionError();
+
 // Runs fn inside one write transaction; rolls back when it returns false. False when the
 // database is unreachable or the commit fails.
 template<typename Function>
@@ -99,11 +117,10 @@ bool RunInTransaction(Function fn)
 {
     if (!TestConnection(3))
         return false;
-    QSqlDatabase db = DatabaseConnection();
     if (!BeginWriteTransaction())
         return false;
     if (!fn()) {
-        db.rollback();
+        RollbackWriteTransaction();
         return false;
     }
     return CommitWriteTransaction();

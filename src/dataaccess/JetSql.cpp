@@ -69,7 +69,35 @@ std::optional<std::pair<QString, qsizetype>> TopClause(const QString &sql, qsize
 
 } // namespace
 
-QString JetToSqlite(const QString &jetSql)
+namespace {
+
+enum class Dialect { Sqlite, Postgres };
+
+// The Jet functions the statements use, by their PostgreSQL names; SQLite knows them
+// as they are (LCase/UCase are functions of its connection).
+QString PostgresFunction(const QString &lowerName)
+{
+    if (lowerName == QLatin1String("lcase"))
+        return QStringLiteral("lower");
+    if (lowerName == QLatin1String("ucase"))
+        return QStringLiteral("upper");
+    if (lowerName == QLatin1String("instr"))
+        return QStringLiteral("strpos");
+    return QString();
+}
+
+// Whether the text, blanks at its end left out, ends with the word.
+bool EndsWithWord(const QString &text, QLatin1String word)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    const qsizetype start = end - word.size();
+    return start >= 0 && QStringView(text).mid(start, word.size()).compare(word, Qt::CaseInsensitive) == 0
+           && (start == 0 || !IsWordChar(text.at(start - 1)));
+}
+
+QString Translate(const QString &jetSql, Dialect dialect)
 {
     QString out;
     out.reserve(jetSql.size() + 16);
@@ -95,7 +123,15 @@ QString JetToSqlite(const QString &jetSql)
                 }
                 ++end;
             }
-            out += jetSql.mid(i, qMin(end + 1, size) - i);
+            if (dialect == Dialect::Postgres && (c == QLatin1Char('[') || c == QLatin1Char('`'))
+                && end < size) {
+                // A quoted name; the server keeps every name of the schema in lower case.
+                QString name = jetSql.mid(i + 1, end - i - 1).toLower();
+                name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                out += QLatin1Char('"') + name + QLatin1Char('"');
+            } else {
+                out += jetSql.mid(i, qMin(end + 1, size) - i);
+            }
             i = end + 1;
             continue;
         }
@@ -107,6 +143,22 @@ QString JetToSqlite(const QString &jetSql)
                     i = end + 1;
                     continue;
                 }
+            }
+        }
+        if (dialect == Dialect::Postgres && IsWordChar(c) && (i == 0 || !IsWordChar(jetSql.at(i - 1)))) {
+            const QString word = WordAt(jetSql, i);
+            const qsizetype after = SkipBlanks(jetSql, i + word.size());
+            const QString function = PostgresFunction(word);
+            if (!function.isEmpty() && after < size && jetSql.at(after) == QLatin1Char('(')) {
+                out += function;
+                i += word.size();
+                continue;
+            }
+            // SQLite's integer is 64 bits wide; the server's is 32.
+            if (word == QLatin1String("integer") && EndsWithWord(out, QLatin1String("as"))) {
+                out += QStringLiteral("bigint");
+                i += word.size();
+                continue;
             }
         }
         if (c == QLatin1Char('('))
@@ -137,4 +189,16 @@ QString JetToSqlite(const QString &jetSql)
         out.insert(end, QStringLiteral(" LIMIT ") + limit);
     }
     return out;
+}
+
+} // namespace
+
+QString JetToSqlite(const QString &jetSql)
+{
+    return Translate(jetSql, Dialect::Sqlite);
+}
+
+QString JetToPostgres(const QString &jetSql)
+{
+    return Translate(jetSql, Dialect::Postgres);
 }

@@ -2,9 +2,14 @@
 
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/JetSql.h"
+#include "dataaccess/ServerDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -95,6 +100,15 @@ bool ReadConnection::Open(QString *error)
         Close();
         return false;
     };
+    if (UsingServerDatabase()) {
+        FServerName = QStringLiteral("piaofang-read-") + QUuid::createUuid().toString(QUuid::Id128);
+        QString reason;
+        if (!OpenServerConnection(ChosenServer(), FServerName, &reason).isOpen()) {
+            FServerName.clear();
+            return fail(QStringLiteral("连接数据库失败：") + reason);
+        }
+        return true;
+    }
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("连接数据库失败"));
     sqlite3 *handle = nullptr;
@@ -114,6 +128,11 @@ bool ReadConnection::Open(QString *error)
 
 void ReadConnection::Close()
 {
+    if (!FServerName.isEmpty()) {
+        QSqlDatabase::database(FServerName, false).close();
+        QSqlDatabase::removeDatabase(FServerName);
+        FServerName.clear();
+    }
     std::lock_guard<std::mutex> lock(FLock);
     if (FHandle != nullptr)
         sqlite3_close_v2(FHandle);
@@ -131,6 +150,25 @@ void ReadConnection::Interrupt()
 ReadStatement::ReadStatement(ReadConnection &connection, const QString &jetSql, const QVariantList &values)
     : FConnection(connection)
 {
+    if (!connection.ServerConnectionName().isEmpty()) {
+        FQuery
+            = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection.ServerConnectionName(), false));
+        // Row by row, as SQLite steps; sums of whole units come as exact text, not doubles.
+        FQuery->setForwardOnly(true);
+        FQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ran = FQuery->prepare(JetToPostgres(jetSql));
+        for (const QVariant &value : values)
+            FQuery->addBindValue(value.toString());
+        ran = ran && FQuery->exec();
+        if (!ran) {
+            FError = FQuery->lastError().text();
+            FQuery.reset();
+            return;
+        }
+        FTexts.resize(size_t(FQuery->record().count()));
+        FTextMade.resize(FTexts.size());
+        return;
+    }
     sqlite3 *handle = connection.Handle();
     if (handle == nullptr) {
         FError = QStringLiteral("连接数据库失败");
@@ -157,6 +195,16 @@ ReadStatement::~ReadStatement()
 
 bool ReadStatement::Next()
 {
+    if (FQuery) {
+        if (FConnection.Interrupted())
+            return false;
+        std::fill(FTextMade.begin(), FTextMade.end(), false);
+        if (FQuery->next())
+            return true;
+        if (FQuery->lastError().isValid())
+            FError = FQuery->lastError().text();
+        return false;
+    }
     if (FStatement == nullptr || FConnection.Interrupted())
         return false;
     const int stepped = sqlite3_step(FStatement);
@@ -169,16 +217,27 @@ bool ReadStatement::Next()
 
 QByteArrayView ReadStatement::Text(int column) const
 {
+    if (FQuery) {
+        if (!FTextMade[size_t(column)]) {
+            FTexts[size_t(column)] = FQuery->value(column).toString().toUtf8();
+            FTextMade[size_t(column)] = true;
+        }
+        return FTexts[size_t(column)];
+    }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
     return QByteArrayView(text, text ? sqlite3_column_bytes(FStatement, column) : 0);
 }
 
 double ReadStatement::Double(int column) const
 {
+    if (FQuery)
+        return FQuery->value(column).toDouble();
     return sqlite3_column_double(FStatement, column);
 }
 
 qint64 ReadStatement::Int64(int column) const
 {
+    if (FQuery)
+        return FQuery->value(column).toLongLong();
     return sqlite3_column_int64(FStatement, column);
 }

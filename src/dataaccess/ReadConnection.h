@@ -5,7 +5,11 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+class QSqlQuery;
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,6 +24,8 @@ bool AddMissingIndexes(sqlite3 *handle);
 // A read-only connection of its own to the database file, for a long read on a thread
 // other than the windows' one. Statements are written in the Jet dialect, values bound.
 // Interrupt() may be called from any thread: the running read stops at its next row.
+// When the process works on a server, the connection is one of its own to that server,
+// opened and closed on the thread that reads (Qt ties a connection to its thread).
 class ReadConnection
 {
 public:
@@ -34,9 +40,12 @@ public:
     void Interrupt();
     bool Interrupted() const { return FInterrupted.load(); }
     sqlite3 *Handle() const { return FHandle; }
+    // The name of the server connection; empty on the local file.
+    QString ServerConnectionName() const { return FServerName; }
 
 private:
     sqlite3 *FHandle = nullptr;
+    QString FServerName;
     std::atomic<bool> FInterrupted{false};
     std::mutex FLock; // Interrupt must not race with Close
 };
@@ -50,7 +59,7 @@ public:
     ReadStatement(const ReadStatement &) = delete;
     ReadStatement &operator=(const ReadStatement &) = delete;
 
-    bool IsValid() const { return FStatement != nullptr; }
+    bool IsValid() const { return FStatement != nullptr || FQuery != nullptr; }
     // The next row; false at the end, on an error (Error() says which) or when interrupted.
     bool Next();
     QString Error() const { return FError; }
@@ -64,4 +73,9 @@ private:
     ReadConnection &FConnection;
     sqlite3_stmt *FStatement = nullptr;
     QString FError;
+    // On a server: the query, read forward only, and the texts of the current row as
+    // UTF-8, made when first asked for.
+    std::unique_ptr<QSqlQuery> FQuery;
+    mutable std::vector<QByteArray> FTexts;
+    mutable std::vector<bool> FTextMade;
 };

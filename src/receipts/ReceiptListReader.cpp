@@ -2,7 +2,13 @@
 
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/JetSql.h"
+#include "dataaccess/ServerDatabase.h"
 #include "dataaccess/SqliteHandle.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
 
 #include <sqlite3.h>
 
@@ -64,11 +70,102 @@ bool Prepare(const QString &jetStatement, sqlite3 *handle, Statement &statement)
     return true;
 }
 
+// On a server the list comes through Qt's driver, row by row; the texts of a row live
+// until the next one is read.
+class ServerRows
+{
+public:
+    bool Run(const QString &jetStatement, const QVariantList &values)
+    {
+        if (!TestConnection(3)) {
+            ShowErrorBox(QStringLiteral("连接数据库失败"));
+            return false;
+        }
+        FQuery = QSqlQuery(DatabaseConnection());
+        FQuery.setForwardOnly(true);
+        bool ran = FQuery.prepare(JetToPostgres(jetStatement));
+        for (const QVariant &value : values)
+            FQuery.addBindValue(value);
+        ran = ran && FQuery.exec();
+        if (!ran)
+            ReportFailure();
+        return ran;
+    }
+    bool Next() { return FQuery.next(); }
+    bool Failed() const { return FQuery.lastError().isValid(); }
+    void ReportFailure()
+    {
+        // Through the adapter, so a lost connection is noticed and opened again.
+        ReportStatementError(QStringLiteral("GetQuery"), FQuery.lastError());
+        if (!TestConnection(3))
+            ShowErrorBox(QStringLiteral("连接数据库失败"));
+    }
+    void Read(ReceiptListEntry &entry)
+    {
+        constexpr int TextColumns[] = {0, 1, 2, 3, 4, 10, 11};
+        constexpr ReceiptListEntry::Text Places[]
+            = {ReceiptListEntry::ReceiptNO, ReceiptListEntry::ReceiptDate, ReceiptListEntry::RoomNo,
+               ReceiptListEntry::CheckIn,   ReceiptListEntry::CheckOut,    ReceiptListEntry::Payee,
+               ReceiptListEntry::Remark};
+        for (size_t i = 0; i < FTexts.size(); ++i) {
+            FTexts[i] = FQuery.value(TextColumns[i]).toString().toUtf8();
+            entry.Texts[Places[i]] = FTexts[i];
+        }
+        entry.Total = ReceiptListEntry::UnitsOf(FQuery.value(5).toDouble());
+        entry.Deposit = ReceiptListEntry::UnitsOf(FQuery.value(6).toDouble());
+        entry.Charge = ReceiptListEntry::UnitsOf(FQuery.value(7).toDouble());
+        entry.Price = ReceiptListEntry::UnitsOf(FQuery.value(8).toDouble());
+        entry.Days = FQuery.value(9).toDouble();
+    }
+
+private:
+    QSqlQuery FQuery;
+    std::array<QByteArray, 7> FTexts;
+};
+
+bool LoadServerList(const QString &jetStatement, ReceiptListModel *model)
+{
+    ServerRows rows;
+    if (!rows.Run(jetStatement, {}))
+        return false;
+    model->ReplaceRows([&](ReceiptListEntry &entry) {
+        if (!rows.Next())
+            return false;
+        rows.Read(entry);
+        return true;
+    });
+    if (rows.Failed()) {
+        model->Clear();
+        rows.ReportFailure();
+        return false;
+    }
+    return true;
+}
+
+bool InsertServerListed(const QString &jetStatement, const QString &number, ReceiptListModel *model)
+{
+    ServerRows rows;
+    if (!rows.Run(jetStatement, {WellFormedText(number)}))
+        return false;
+    if (rows.Next()) {
+        ReceiptListEntry entry;
+        rows.Read(entry);
+        model->InsertEntry(entry);
+        return true;
+    }
+    if (!rows.Failed())
+        return true;
+    rows.ReportFailure();
+    return false;
+}
+
 } // namespace
 
 bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
 {
     const QString jetStatement = ReceiptListStatement(filter, today);
+    if (UsingServerDatabase())
+        return LoadServerList(jetStatement, model);
     sqlite3 *handle = OpenDatabaseHandle();
     Statement statement;
     if (!Prepare(jetStatement, handle, statement))
@@ -96,6 +193,8 @@ bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QSt
                          ReceiptListModel *model)
 {
     const QString jetStatement = ListedReceiptStatement(filter, today);
+    if (UsingServerDatabase())
+        return InsertServerListed(jetStatement, number, model);
     sqlite3 *handle = OpenDatabaseHandle();
     Statement statement;
     if (!Prepare(jetStatement, handle, statement))

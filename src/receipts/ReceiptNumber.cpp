@@ -3,6 +3,7 @@
 #include "common/RecordId.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/ServerDatabase.h"
 
 #include <QSqlQuery>
 
@@ -19,14 +20,46 @@ bool ParseSwitch(const QString &text)
         return number != 0;
     return trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
+// The server's counter row bears the name of the desk's own setting.
+QString CounterName()
+{
+    return Settings::ReceiptNOBeginNum.Key;
+}
+
 } // namespace
+
+std::optional<QString> StoredRunningNumber(bool lock)
+{
+    if (!UsingServerDatabase())
+        return ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
+    QSqlQuery query;
+    if (!GetQuery(query,
+                  QStringLiteral(" select Value from tb_Counter where Name = ?")
+                      + (lock ? QStringLiteral(" for update") : QString()),
+                  {CounterName()}))
+        return std::nullopt;
+    return query.next() ? query.value(0).toString().trimmed() : QString();
+}
+
+bool StoreRunningNumber(const QString &running)
+{
+    if (!UsingServerDatabase())
+        return WriteSetting(Settings::ReceiptNOBeginNum, running);
+    // An upsert: a database moved from elsewhere may lack the row.
+    return ExecSql(QStringLiteral(" insert into tb_Counter (Name, Value) values (?, ?) "
+                                  " on conflict (Name) do update set Value = excluded.Value"),
+                   {CounterName(), running});
+}
 
 ReceiptNumberSettings ReadReceiptNumberSettings()
 {
     ReceiptNumberSettings settings;
     settings.PreCustom = ReadSetting(Settings::ReceiptNOPreCustom).trimmed();
     settings.PreDate = ParseSwitch(ReadSetting(Settings::ReceiptNOPreDate));
-    const QString beginNum = ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
+    QString beginNum = StoredRunningNumber(false).value_or(QString());
+    // A server whose counter was never set starts from this desk's own number.
+    if (!IsDigitsOnly(beginNum) && UsingServerDatabase())
+        beginNum = ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
     if (IsDigitsOnly(beginNum))
         settings.BeginNum = beginNum;
     return settings;
@@ -37,7 +70,7 @@ bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings)
     const bool custom = WriteSetting(Settings::ReceiptNOPreCustom, settings.PreCustom.trimmed());
     const bool date = WriteSetting(Settings::ReceiptNOPreDate,
                                    settings.PreDate ? QStringLiteral("-1") : QStringLiteral("0"));
-    const bool begin = WriteSetting(Settings::ReceiptNOBeginNum, settings.BeginNum.trimmed());
+    const bool begin = StoreRunningNumber(settings.BeginNum.trimmed());
     return custom && date && begin;
 }
 
@@ -73,7 +106,7 @@ QString NextRunningNumber(const QString &digits)
 bool AdvanceReceiptNumber()
 {
     const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-    return WriteSetting(Settings::ReceiptNOBeginNum, NextRunningNumber(settings.BeginNum));
+    return StoreRunningNumber(NextRunningNumber(settings.BeginNum));
 }
 
 bool ReceiptNOExists(const QString &receiptNumber)

@@ -7,6 +7,8 @@
 
 // A receipt number is the custom prefix, then (when switched on) the date "yyMMdd" of the
 // moment it is composed, then the running number, all kept in the configuration file.
+// Desks sharing a server keep the running number there instead (tb_Counter), so that
+// none gives a number another has given; the prefixes stay each desk's own.
 struct ReceiptNumberSettings
 {
     QString PreCustom; // "" when the custom prefix is off
@@ -15,9 +17,16 @@ struct ReceiptNumberSettings
 };
 
 // Missing or unusable stored values read as: no custom prefix, no date prefix, running
-// number "0000001".
+// number "0000001" (on a server whose counter was never set: this desk's own number).
 ReceiptNumberSettings ReadReceiptNumberSettings();
 bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings);
+
+// The running number as stored, unchecked: the desk's setting, or the server's counter
+// (lock: with the row locked until the transaction ends, so that another desk adding at
+// the same moment waits for this one). nullopt when the server could not be read.
+std::optional<QString> StoredRunningNumber(bool lock);
+// Stores the running number where StoredRunningNumber reads it.
+bool StoreRunningNumber(const QString &running);
 
 QString ComposeReceiptNumber(const ReceiptNumberSettings &settings, const QDate &today);
 QString BuildReceiptNumber(const QDate &today = QDate::currentDate());

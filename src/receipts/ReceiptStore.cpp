@@ -1,8 +1,10 @@
 #include "ReceiptStore.h"
 
+#include "common/RecordId.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/FailureReason.h"
+#include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptNumber.h"
@@ -62,6 +64,39 @@ QString WithReason(const QString &message)
 {
     const QString reason = LastFailureReason();
     return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
+}
+
+// On a server the running number is a row every desk shares. It is locked first, so
+// desks adding at the same moment take turns; the number is chosen and the counter moved
+// on in the transaction that stores the receipt, so a failed add gives no number away.
+StoreResult AddServerReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
+{
+    StoreResult result;
+    result.Stored = RunInTransaction([&] {
+        const std::optional<QString> counter = StoredRunningNumber(true);
+        if (!counter)
+            return false;
+        ReceiptNumberSettings settings = ReadReceiptNumberSettings();
+        if (IsDigitsOnly(*counter))
+            settings.BeginNum = *counter;
+        QString nextRunning = NextRunningNumber(settings.BeginNum);
+        if (ReceiptNOExists(receipt.ReceiptNO)) {
+            const std::optional<FreeReceiptNumber> free
+                = FindFreeReceiptNumber(settings, QDate::currentDate());
+            if (!free)
+                return false;
+            receipt.ReceiptNO = free->ReceiptNO;
+            nextRunning = NextRunningNumber(free->RunningNumber);
+        }
+        return InsertReceiptMain(receipt) && InsertReceiptDetails(receipt.ReceiptNO, guests)
+               && StoreRunningNumber(nextRunning);
+    });
+    if (!result.Stored) {
+        result.Message = WithReason(StoreFailedText);
+        return result;
+    }
+    result.ReceiptNO = receipt.ReceiptNO;
+    return result;
 }
 
 } // namespace
@@ -185,6 +220,8 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
     receipt = StorableReceipt(receipt);
     RememberFailure(QSqlError());
     const QList<GuestRow> stored = GuestsToStore(guests);
+    if (UsingServerDatabase())
+        return AddServerReceipt(receipt, stored);
     const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
     QString nextRunning = NextRunningNumber(settings.BeginNum);
     // The number is chosen inside the write transaction: another desk adding at the same
@@ -218,8 +255,11 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
 {
     const TReceiptMain receipt = StorableReceipt(typed);
     StoreResult result;
+    const QString notChanged = QStringLiteral("修改没有保存，原收据保持不变。");
+    RememberFailure(QSqlError());
     if (!IsVerifiedAdministrator(user)) {
-        result.Message = EditRefusedText;
+        // A rights check the database could not answer (a lost server) is no refusal.
+        result.Message = LastFailureReason().isEmpty() ? EditRefusedText : WithReason(notChanged);
         return result;
     }
     if (loadedNumber.isEmpty() || loadedNumber == QLatin1String("0")) {
@@ -252,7 +292,7 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
                && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
-        result.Message = WithReason(QStringLiteral("修改没有保存，原收据保持不变。"));
+        result.Message = WithReason(notChanged);
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;

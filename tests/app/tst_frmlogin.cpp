@@ -4,6 +4,7 @@
 #include "dataaccess/ADOHelper.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -141,6 +142,36 @@ private Q_SLOTS:
         QVERIFY(CurrentUser().UserName.isEmpty());
         QCOMPARE(LastLogin(), QString("<not written>"));
         QVERIFY(messages->Messages.isEmpty());
+    }
+
+    // A desk set to a server that does not answer says so and offers the settings; the
+    // local file beside it is never used instead.
+    void anUnreachableServerIsNeverTheLocalFile()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        ServerSettings nowhere;
+        nowhere.Host = "127.0.0.1";
+        nowhere.Port = 1; // nothing listens there
+        nowhere.Database = "piaofang";
+        nowhere.User = "piaofang";
+        UseServerDatabase(nowhere);
+        {
+            TfrmLogin form;
+            ShowAndWait(form);
+            QCOMPARE(form.cbUserName->count(), 0);
+            form.cbUserName->setEditText("admin");
+            QTest::keyClick(form.edtPWD, Qt::Key_Return);
+            QCOMPARE(messages->Messages.size(), 1);
+            const QStringList lines = messages->Messages.first().Text.split('\r');
+            QCOMPARE(lines.first(), QString("连接数据库失败"));
+            QVERIFY2(lines.size() == 2 && lines[1].contains("127.0.0.1"), qPrintable(lines.join('|')));
+            QVERIFY(form.isVisible());
+            QVERIFY(CurrentUser().UserName.isEmpty());
+            QVERIFY(form.findChild<TfrmSqlServer *>()->isVisible());
+        }
+        UseServerDatabase(std::nullopt);
+        CloseDatabaseConnection();
     }
 
     void missingDatabaseSaysSo()

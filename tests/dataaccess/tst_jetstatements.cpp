@@ -1,6 +1,7 @@
 // Every form of statement the program sends, written exactly as its windows write them,
-// run against a fresh database.
+// run against a fresh database: the local file and a server, the same cases on both.
 #include "dataaccess/ADOHelper.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QSqlRecord>
@@ -58,16 +59,61 @@ class TestJetStatements : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { AddBackendRows(); }
     void init()
     {
         FApp = std::make_unique<TestAppDir>();
         FMessages = std::make_unique<RecordedMessages>();
+        INIT_TEST_BACKEND(FBackend);
     }
     void cleanup()
     {
+        FBackend.reset();
         QCOMPARE((*FMessages)->Texts(), QStringList());
         FMessages.reset();
         FApp.reset();
+    }
+
+    // The Jet forms each database spells its own way.
+    void dialectForms_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("top N") << " select top 2 RoomNo from tb_Room order by ID desc "
+                               << QStringList{"b202", "A101"};
+        QTest::newRow("top N, distinct")
+            << " select distinct top 1 Price from tb_Room order by Price " << QStringList{"88.5"};
+        QTest::newRow("LCase/UCase") << " select LCase(RoomNo), UCase(RoomNo) from tb_Room where ID = 1"
+                                     << QStringList{"a101|A101"};
+        QTest::newRow("LCase, beyond ASCII")
+            << " select LCase(" + Q("ÄÖ房") + ") from tb_Room where ID = 1" << QStringList{"äö房"};
+        QTest::newRow("= ignores case")
+            << " select ID from tb_Room where RoomNo = " + Q("B202") << QStringList{"2"};
+        QTest::newRow("like, % wildcards")
+            << " select ID from tb_Room where RoomNo like " + Q("%01") << QStringList{"1"};
+        QTest::newRow("in, ignores case")
+            << " select ID from tb_Room where RoomNo in (" + Q("A101") + ")" << QStringList{"1"};
+        QTest::newRow("InStr") << " select ID from tb_Room where InStr(LCase(RoomNo), " + Q("20") + ") > 0"
+                               << QStringList{"2"};
+        QTest::newRow("[bracketed] names")
+            << " select [ID], [RoomNo] from tb_Room where [ID] = 2" << QStringList{"2|b202"};
+        QTest::newRow("date literal") << " select count(*) from tb_Room where " + Q("2026-12-13 08:00:00")
+                                             + " between #2026-12-13# and #2026/12/13 23:59:59#"
+                                      << QStringList{"2"};
+        QTest::newRow("sums of whole units")
+            << " select sum(cast(round(Price * 10000) as integer)) from tb_Room where Price > " + Q("50")
+            << QStringList{"6885000"};
+        QTest::newRow("quoted number compared")
+            << " select ID from tb_Room where Price = '88.5'" << QStringList{"1"};
+    }
+    void dialectForms()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, rows);
+        QVERIFY(ExecInsert(" insert into tb_Room (RoomNo, Price, Deposit) values (" + Q("A101")
+                           + ", '88.5', 100)"));
+        QVERIFY(ExecSql(" insert into tb_Room (RoomNo, Price, Deposit) values (?, ?, ?)", {"b202", 600, 0}));
+        QCOMPARE(Rows(sql), rows);
     }
 
     void userStatements()
@@ -187,6 +233,7 @@ private Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<TestBackend> FBackend;
     std::unique_ptr<TestAppDir> FApp;
     std::unique_ptr<RecordedMessages> FMessages;
 };

@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
     server.edDatabase->setText("piaofang");
     server.edUserID->setText("desk");
     server.edPassword->setText("secret");
+    server.chkEnabled->setChecked(true);
+    server.cbSslMode->setCurrentText("require");
     server.btnSaveClick();
     saved = Save(server, folder + "remote-settings.png") && saved;
 

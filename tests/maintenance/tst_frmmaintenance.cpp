@@ -10,9 +10,12 @@
 #include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -304,6 +307,64 @@ private Q_SLOTS:
         QCOMPARE(window.edPassword->text(), QString());
         QCOMPARE(messages->Messages.size(), 1);
         QVERIFY(messages->Messages[0].Text.contains("DecryptString"));
+    }
+
+    void theServerChoiceTakesEffectAtTheNextStart()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        TfrmSqlServer window;
+        window.show();
+        QVERIFY(!window.chkEnabled->isChecked());
+        QCOMPARE(window.cbSslMode->currentText(), QString("prefer"));
+
+        window.edDataSource->setText("db.hotel.lan");
+        window.edDatabase->setText("piaofang");
+        window.chkEnabled->setChecked(true);
+        window.cbSslMode->setCurrentText("require");
+        QTest::mouseClick(window.btnSave, Qt::LeftButton);
+        QCOMPARE(messages->Texts(), QStringList{"设置成功，重启软件后生效！"});
+        QCOMPARE(IniReadString("SqlServer", "Enabled", "", ConfigFile), QString("1"));
+        QCOMPARE(IniReadString("SqlServer", "SslMode", "", ConfigFile), QString("require"));
+        QVERIFY(!UsingServerDatabase()); // this run stays on its database
+
+        // Saved again unchanged: nothing to restart for.
+        messages->Clear();
+        QTest::mouseClick(window.btnSave, Qt::LeftButton);
+        QVERIFY(messages->Messages.isEmpty());
+        window.hide();
+        window.show();
+        QVERIFY(window.chkEnabled->isChecked());
+        QCOMPARE(window.cbSslMode->currentText(), QString("require"));
+
+        window.chkEnabled->setChecked(false);
+        QTest::mouseClick(window.btnSave, Qt::LeftButton);
+        QCOMPARE(messages->Texts(), QStringList{"设置成功，重启软件后生效！"});
+    }
+
+    void theTestButtonTriesTheServerInTheEdits()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestAppDir app;
+        const ServerSettings account = *TestServerAccount();
+        TfrmSqlServer window;
+        window.show();
+        window.chkEnabled->setChecked(true);
+        window.edDataSource->setText(account.Host);
+        window.edtPort->setText(QString::number(account.Port));
+        window.edDatabase->setText(account.Database);
+        window.edUserID->setText(account.User);
+        window.edPassword->setText(account.Password);
+        window.cbSslMode->setCurrentText("disable");
+        QTest::mouseClick(window.btnTest, Qt::LeftButton);
+        QVERIFY2(window.lblMsg->text().startsWith("连接成功 "), qPrintable(window.lblMsg->toolTip()));
+        window.edPassword->setText(account.Password + "x");
+        QTest::mouseClick(window.btnTest, Qt::LeftButton);
+        QVERIFY(window.lblMsg->text().startsWith("连接失败 "));
+        QVERIFY(window.lblMsg->toolTip().contains("password"));
+        // Only tried: nothing saved, the program's database unchanged.
+        QCOMPARE(IniReadString("SqlServer", "Enabled", "", ConfigFile), QString());
+        QVERIFY(!UsingServerDatabase());
     }
 
     void theTestButtonChecksTheProgramsDatabase()

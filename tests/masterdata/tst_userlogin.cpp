@@ -1,6 +1,7 @@
 #include "dataaccess/ADOHelper.h"
 #include "masterdata/LoginHelper.h"
 #include "masterdata/PasswordHelper.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -25,16 +26,32 @@ class TestUserLogin : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { AddBackendRows(); }
     void initTestCase()
     {
         FUsers = std::make_unique<TestAppDir>();
         QVERIFY(FUsers->IsValid());
+    }
+    // The same accounts on each database, made when the test moves to it.
+    void init()
+    {
+        QFETCH_GLOBAL(bool, server);
+        if (FBackend && FBackend->IsServer() == server)
+            return;
+        FBackend.reset();
+        INIT_TEST_BACKEND(FBackend);
+        if (!FBackend->IsServer()) // back on the local file, which has them from before
+            ExecCommand(" delete from tb_User where UserName <> 'admin'");
         AddUser("clerk", "王小明", "Secret1", "普通用户", "有效");
         AddUser("gone", "李四", "", "普通用户", "失效");
         AddUser("O'Brien", "欧布莱恩", "it's", "普通用户", "有效");
     }
 
-    void cleanupTestCase() { FUsers.reset(); }
+    void cleanupTestCase()
+    {
+        FBackend.reset();
+        FUsers.reset();
+    }
 
     void passwordMatches_data()
     {
@@ -144,6 +161,7 @@ private Q_SLOTS:
 private:
     // One database for every case: hashing is deliberately slow.
     std::unique_ptr<TestAppDir> FUsers;
+    std::unique_ptr<TestBackend> FBackend;
 };
 
 QTEST_GUILESS_MAIN(TestUserLogin)

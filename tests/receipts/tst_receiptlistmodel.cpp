@@ -3,6 +3,7 @@
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QSortFilterProxyModel>
@@ -83,16 +84,19 @@ class TestReceiptListModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { AddBackendRows(); }
     void init()
     {
         FApp = std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         FMessages = std::make_unique<RecordedMessages>();
         SetCurrentUser(Administrator);
+        INIT_TEST_BACKEND(FBackend);
         for (const StoredReceipt &receipt : Fixture)
             QVERIFY(Store(receipt));
     }
     void cleanup()
     {
+        FBackend.reset();
         FMessages.reset();
         FApp.reset();
     }
@@ -260,10 +264,11 @@ private Q_SLOTS:
         QVERIFY(!LoadReceiptList(ReceiptListFilter::All, Today, &model));
         QCOMPARE(model.rowCount(), int(Fixture.size()));
         QCOMPARE((*FMessages)->Messages.size(), 1);
-        QVERIFY((*FMessages)->Messages[0].Text.contains("no such table"));
+        QVERIFY((*FMessages)->Messages[0].Text.contains("tb_ReceiptMain", Qt::CaseInsensitive));
     }
 
 private:
+    std::unique_ptr<TestBackend> FBackend;
     std::unique_ptr<TestAppDir> FApp;
     std::unique_ptr<RecordedMessages> FMessages;
 };

@@ -1,6 +1,7 @@
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "receipts/ReceiptNumber.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -180,6 +181,29 @@ private Q_SLOTS:
         QVERIFY(found.has_value());
         QCOMPARE(found->ReceiptNO, free);
         QCOMPARE(custom + found->RunningNumber, free);
+    }
+
+    // Desks on a server share the running number there; each keeps its own prefixes.
+    void aServerKeepsTheRunningNumber()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        // Never set on the server: this desk's own number.
+        QVERIFY(WriteSetting(Settings::ReceiptNOBeginNum, "0000042"));
+        QCOMPARE(ReadReceiptNumberSettings().BeginNum, QString("0000042"));
+
+        QVERIFY(WriteReceiptNumberSettings({"东", true, "0000100"}));
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000042"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOPreCustom", "", ConfigFile), QString("东"));
+        QSqlQuery counter;
+        QVERIFY(GetQuery(counter, "select Value from tb_Counter where Name = 'ReceiptNOBeginNum'"));
+        QVERIFY(counter.next());
+        QCOMPARE(counter.value(0).toString(), QString("0000100"));
+        QCOMPARE(BuildReceiptNumber(QDate(2026, 12, 13)), QString("东2612130000100"));
+        QVERIFY(AdvanceReceiptNumber());
+        QCOMPARE(ReadReceiptNumberSettings().BeginNum, QString("0000101"));
     }
 
     void advancingReportsAFailedWrite()

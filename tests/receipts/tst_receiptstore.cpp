@@ -2,8 +2,11 @@
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
+#include "dataaccess/ServerDatabase.h"
 #include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptNumber.h"
 #include "receipts/ReceiptStore.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -75,11 +78,28 @@ QStringList ListedNumbers(ReceiptListFilter filter = ReceiptListFilter::All,
 // Makes the database refuse an insert, as a full disk or a damaged file would.
 void RefuseInserts(const QString &table, const QString &condition)
 {
-    QVERIFY(DatabaseConnection().isOpen() || TestConnection(3));
+    QVERIFY(TestConnection(3));
     QSqlQuery query(DatabaseConnection());
+    if (UsingServerDatabase()) {
+        QVERIFY(query.exec(QString("create function refuse_%1() returns trigger language plpgsql as $$ "
+                                   "begin raise exception 'refused for the test' using errcode = '23514'; "
+                                   "end $$")
+                               .arg(table)));
+        QVERIFY(query.exec(QString("create trigger refuse_%1 before insert on %1 for each row when (%2) "
+                                   "execute function refuse_%1()")
+                               .arg(table, condition)));
+        return;
+    }
     QVERIFY(query.exec(QString("create trigger refuse_%1 before insert on %1 when %2 "
                                "begin select raise(abort, 'refused for the test'); end")
                            .arg(table, condition)));
+}
+
+// The running number of the next receipt, where this desk keeps it (the server's counter
+// on a server).
+QString RunningNumber()
+{
+    return ReadReceiptNumberSettings().BeginNum;
 }
 } // namespace
 
@@ -88,14 +108,26 @@ class TestReceiptStore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { AddBackendRows(); }
     void init()
     {
         FApp = std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         FMessages = std::make_unique<RecordedMessages>();
         SetCurrentUser(Administrator);
+        // What only a local file has: its damage, its locks and pragmas, the running number
+        // in the desk's own configuration.
+        static const QStringList localOnly{"damagedDatabases", "failuresSayWhy",
+                                           "addGoesOnWhenTheConfigurationCannotBeWritten"};
+        QFETCH_GLOBAL(bool, server);
+        if (server && localOnly.contains(QTest::currentTestFunction()))
+            QSKIP("a local file only");
+        if (!server && QTest::currentTestFunction() == QLatin1String("aLostConnectionIsReportedAndReopened"))
+            QSKIP("a server only");
+        INIT_TEST_BACKEND(FBackend);
     }
     void cleanup()
     {
+        FBackend.reset();
         FMessages.reset();
         FApp.reset();
     }
@@ -162,8 +194,10 @@ private Q_SLOTS:
         const auto guests = LoadReceiptGuests("0000001");
         QCOMPARE(guests->size(), 2);
         QCOMPARE(guests->at(1).Name, QString("李四"));
-        // The running number moved on.
-        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000002"));
+        // The running number moved on; on a server there, not in the desk's configuration.
+        QCOMPARE(RunningNumber(), QString("0000002"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile),
+                 QString(FBackend->IsServer() ? "0000001" : "0000002"));
 
         QVERIFY(AddReceipt(Gathered("0000002"), {}).Stored);
         QCOMPARE(LoadReceiptGuests("0000002")->size(), 0);
@@ -358,6 +392,44 @@ private Q_SLOTS:
         QCOMPARE(ListedNumbers(), QStringList());
     }
 
+    // The server ends the session under the desk: what was being stored is reported as
+    // not stored, nothing half-written remains and the next action connects again.
+    void aLostConnectionIsReportedAndReopened()
+    {
+        QVERIFY(AddReceipt(Gathered("0000001"), {Guest(1, "张三")}).Stored);
+        const auto dropDesks = [this] {
+            const QString name = "other desk";
+            {
+                QSqlDatabase other = OpenServerConnection(FBackend->Settings(), name);
+                QVERIFY(other.isOpen());
+                QSqlQuery query(other);
+                QVERIFY(query.exec("select pg_terminate_backend(pid) from pg_stat_activity "
+                                   "where datname = current_database() and pid <> pg_backend_pid()"));
+                QVERIFY(query.next());
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        dropDesks();
+        const StoreResult lost = AddReceipt(Gathered("0000002"), {Guest(1, "李四")});
+        QVERIFY(!lost.Stored);
+        QCOMPARE(lost.Message, QString("收据没有保存，请检查后重试。（原因：与数据库服务器的连接已断开）"));
+        QVERIFY(!(*FMessages)->Texts().isEmpty()); // the technical text, in the error report
+
+        const StoreResult again = AddReceipt(Gathered("0000002"), {Guest(1, "李四")});
+        QVERIFY(again.Stored);
+        QCOMPARE(again.ReceiptNO, QString("0000002")); // the failed add took no number
+        QCOMPARE(RunningNumber(), QString("0000003"));
+
+        dropDesks();
+        TReceiptMain changed = Gathered("0000002");
+        changed.Remark = "改";
+        const StoreResult change = ChangeReceipt(Administrator, "0000002", changed, {});
+        QVERIFY(!change.Stored);
+        QVERIFY(change.Message.startsWith("修改没有保存，原收据保持不变。"));
+        QCOMPARE(ListedNumbers(), (QStringList{"0000002", "0000001"}));
+        QCOMPARE(LoadReceiptGuests("0000002")->first().Name, QString("李四"));
+    }
+
     void aFailedAddLeavesNothingBehind()
     {
         RefuseInserts("tb_ReceiptDetail", "NEW.Name = '炸弹'");
@@ -366,7 +438,7 @@ private Q_SLOTS:
         QVERIFY(!added.Message.isEmpty());
         QCOMPARE(ListedNumbers(), QStringList());
         QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
-        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000001"));
+        QCOMPARE(RunningNumber(), QString("0000001"));
     }
 
     void aFailedChangeKeepsTheStoredReceipt()
@@ -400,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(LoadReceiptGuests("0000001")->size(), 0);
         QCOMPARE(LoadReceiptGuests("0000009")->first().Name, QString("李四"));
         // The running number is not consumed by a change.
-        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000003"));
+        QCOMPARE(RunningNumber(), QString("0000003"));
     }
 
     void onlyAdministratorsChangeOrDelete()
@@ -575,6 +647,7 @@ private Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<TestBackend> FBackend;
     std::unique_ptr<TestAppDir> FApp;
     std::unique_ptr<RecordedMessages> FMessages;
 };

@@ -6,6 +6,7 @@
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ReceiptStore.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -137,7 +138,8 @@ QString SingleText(const QString &sql)
 // no guest without its receipt, every number once.
 void CheckConsistency()
 {
-    QCOMPARE(SingleText("pragma integrity_check"), QString("ok"));
+    if (!UsingServerDatabase())
+        QCOMPARE(SingleText("pragma integrity_check"), QString("ok"));
     QCOMPARE(SingleText("select count(*) from tb_ReceiptMain m where cast(m.Remark as integer) <> "
                         "(select count(*) from tb_ReceiptDetail d where d.ReceiptNO = m.ReceiptNO)"),
              QString("0"));
@@ -198,6 +200,55 @@ private Q_SLOTS:
         CheckConsistency();
     }
 
+    // Desks on several computers, each with its own configuration, sharing a server: the
+    // numbers come from the server's counter, so none is given twice and no add is refused.
+    void fourDesksAddOnOneServer()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
+        std::vector<std::unique_ptr<TestAppDir>> computers;
+        QList<QProcess *> desks;
+        for (const QString desk : {"east", "west", "north", "south"}) {
+            computers.push_back(
+                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
+                            database.Settings().Database});
+            QVERIFY(process->waitForStarted());
+            desks.append(process);
+        }
+        QStringList reported;
+        for (QProcess *process : desks) {
+            QVERIFY(process->waitForFinished((seconds + 60) * 1000));
+            QCOMPARE(process->exitCode(), 0);
+            const QStringList lines
+                = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            int stored = 0;
+            for (const QString &line : lines) {
+                QVERIFY2(line.startsWith("stored "), qPrintable(line));
+                reported.append(line.mid(7));
+                ++stored;
+            }
+            QVERIFY(stored > 0); // every desk got its turn
+            delete process;
+        }
+        QVERIFY(reported.size() > 40);
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        UseServerDatabase(database.Settings());
+        QStringList stored = StoredNumbers();
+        stored.sort();
+        reported.sort();
+        QCOMPARE(stored, reported);
+        CheckConsistency();
+        // The counter stands after the last number given.
+        QCOMPARE(ReadReceiptNumberSettings().BeginNum, NextRunningNumber(reported.last()));
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
     void killedDesksLoseNothingReported()
     {
         TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
@@ -236,6 +287,13 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments();
     if (arguments.size() >= 5 && arguments.at(1) == "--desk") {
         SetAppDir(arguments.at(3));
+        if (arguments.size() >= 7) {
+            std::optional<ServerSettings> server = TestServerAccount();
+            if (!server)
+                return 2;
+            server->Database = arguments.at(6);
+            UseServerDatabase(server);
+        }
         if (arguments.at(2) == "add")
             return RunAddingDesk(arguments.at(4), arguments.value(5).toInt());
         return RunChurningDesk(arguments.at(4));

@@ -1,6 +1,7 @@
 #include "StatFixture.h"
 #include "dataaccess/ReadConnection.h"
 #include "statistics/StatisticsQuery.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -81,6 +82,18 @@ class TestStatisticsQuery : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data() { AddBackendRows(); }
+    void init()
+    {
+        // The indexes a local file gets when opened, and a file that is not there.
+        static const QStringList localOnly{"statementsUseIndexes", "missingDatabaseFails"};
+        QFETCH_GLOBAL(bool, server);
+        if (server && localOnly.contains(QTest::currentTestFunction()))
+            QSKIP("a local file only");
+        INIT_TEST_BACKEND(FBackend);
+    }
+    void cleanup() { FBackend.reset(); }
+
     void selectsByConditions_data()
     {
         QTest::addColumn<StatConditions>("conditions");
@@ -369,6 +382,9 @@ private Q_SLOTS:
         QVERIFY(!connection.Open(&error));
         QVERIFY(!error.isEmpty());
     }
+
+private:
+    std::unique_ptr<TestBackend> FBackend;
 };
 
 QTEST_GUILESS_MAIN(TestStatisticsQuery)

@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/ui/ufrmSqlServer.h"
@@ -235,7 +236,10 @@ void BindUserCombo(QComboBox *combo)
 void TfrmLogin::actLoginExecute()
 {
     if (!TestConnection(3)) {
-        ShowErrorBox(QStringLiteral("连接数据库失败"));
+        // On a server, the reason too: it may be the network, the login or the schema.
+        const QString reason = UsingServerDatabase() ? ServerConnectionError().trimmed() : QString();
+        ShowErrorBox(reason.isEmpty() ? QStringLiteral("连接数据库失败")
+                                      : QStringLiteral("连接数据库失败") + QStringLiteral("\r") + reason);
         ShowRemoteConnectionWindow();
         return;
     }

@@ -4,14 +4,19 @@
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
+#include "maintenance/ServerSettings.h"
 #include "maintenance/TextCipher.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -19,6 +24,30 @@ namespace {
 QString Now()
 {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+const QStringList SslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                           QStringLiteral("prefer"),    QStringLiteral("require"),
+                           QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+// What takes effect only at the next start: the choice and where the server is.
+struct ServerChoice
+{
+    bool Enabled = false;
+    ServerSettings Server;
+
+    bool operator==(const ServerChoice &other) const
+    {
+        const ServerSettings &a = Server;
+        const ServerSettings &b = other.Server;
+        return Enabled == other.Enabled && a.Host == b.Host && a.Port == b.Port && a.Database == b.Database
+               && a.User == b.User && a.Password == b.Password && a.SslMode == b.SslMode;
+    }
+};
+
+ServerChoice StoredChoice()
+{
+    return {ReadSetting(Settings::SqlServerEnabled), StoredServerSettings()};
 }
 } // namespace
 
@@ -43,6 +72,10 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
     edUserID = Named(new QLineEdit(this), "edUserID");
     edPassword = Named(new QLineEdit(this), "edPassword");
     edPassword->setEchoMode(QLineEdit::Password);
+    chkEnabled = Named(new QCheckBox(QStringLiteral("使用远程数据库"), this), "chkEnabled");
+    lblSslMode = Named(new QLabel(QStringLiteral("SSL 模式"), this), "lblSslMode");
+    cbSslMode = Named(new QComboBox(this), "cbSslMode");
+    cbSslMode->addItems(SslModes);
     lblMsg = Named(new QLabel(this), "lblMsg");
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
     btnTest = Named(new QPushButton(QStringLiteral("测试"), this), "btnTest");
@@ -58,11 +91,14 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
                                                    {Label4, edDatabase},
                                                    {Label2, edUserID},
                                                    {Label3, edPassword}};
+    grid->addWidget(chkEnabled, 0, 1);
     for (int row = 0; row < rows.size(); ++row) {
-        grid->addWidget(rows[row].first, row, 0, Qt::AlignRight);
-        grid->addWidget(rows[row].second, row, 1);
+        grid->addWidget(rows[row].first, row + 1, 0, Qt::AlignRight);
+        grid->addWidget(rows[row].second, row + 1, 1);
         rows[row].second->setMinimumWidth(260);
     }
+    grid->addWidget(lblSslMode, int(rows.size()) + 1, 0, Qt::AlignRight);
+    grid->addWidget(cbSslMode, int(rows.size()) + 1, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblMsg, 1);
@@ -83,7 +119,7 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
         connect(edit, &QLineEdit::returnPressed, this, &TfrmSqlServer::btnSaveClick);
     InstallEscapeCloses(this);
     // Not translated: the settings of a server are read by whoever installs it.
-    setFixedSize(sizeHint().expandedTo(QSize(480, 300)));
+    setFixedSize(sizeHint().expandedTo(QSize(480, 380)));
 }
 
 void TfrmSqlServer::showEvent(QShowEvent *event)
@@ -101,25 +137,61 @@ void TfrmSqlServer::LoadSettings()
     const QString stored = ReadSetting(Settings::SqlServerPassword);
     edPassword->setText(DecryptString(stored, SqlServerCipherKey()).value_or(QString()));
     edDatabase->setText(ReadSetting(Settings::SqlServerDatabase));
+    chkEnabled->setChecked(ReadSetting(Settings::SqlServerEnabled));
+    const QString mode = ReadSetting(Settings::SqlServerSslMode).trimmed();
+    cbSslMode->setCurrentIndex(
+        qMax(0, SslModes.indexOf(SslModes.contains(mode) ? mode : QStringLiteral("prefer"))));
 }
 
 void TfrmSqlServer::btnSaveClick()
 {
+    const ServerChoice before = StoredChoice();
     const QString password = EncryptString(edPassword->text(), SqlServerCipherKey());
     const bool saved = WriteSetting(Settings::SqlServerDataSource, edDataSource->text())
                        && WriteSetting(Settings::SqlServerPort, edtPort->text())
                        && WriteSetting(Settings::SqlServerDatabase, edDatabase->text())
                        && WriteSetting(Settings::SqlServerUserID, edUserID->text())
-                       && WriteSetting(Settings::SqlServerPassword, password);
-    if (saved)
-        lblMsg->setText(TranslateText(QStringLiteral("保存成功")) + QLatin1Char(' ') + Now());
+                       && WriteSetting(Settings::SqlServerPassword, password)
+                       && WriteSetting(Settings::SqlServerSslMode, cbSslMode->currentText())
+                       && WriteSetting(Settings::SqlServerEnabled, chkEnabled->isChecked());
+    if (!saved)
+        return;
+    lblMsg->setText(TranslateText(QStringLiteral("保存成功")) + QLatin1Char(' ') + Now());
+    // The database is chosen once, at start: the running program stays where it is.
+    if (!(StoredChoice() == before))
+        ShowInfoBox(QStringLiteral("设置成功，重启软件后生效！"));
+}
+
+ServerSettings TfrmSqlServer::EditedServer() const
+{
+    ServerSettings server;
+    server.Host = edDataSource->text().trimmed();
+    bool isNumber = false;
+    const int port = edtPort->text().trimmed().toInt(&isNumber);
+    if (isNumber && port > 0 && port < 65536)
+        server.Port = port;
+    server.Database = edDatabase->text().trimmed();
+    server.User = edUserID->text().trimmed();
+    server.Password = edPassword->text();
+    server.SslMode = cbSslMode->currentText();
+    return server;
 }
 
 void TfrmSqlServer::btnTestClick()
 {
     btnTest->setEnabled(false);
-    const bool connected = TestConnection(3);
+    bool connected = false;
+    QString reason;
+    if (chkEnabled->isChecked()) {
+        // A connection of its own: the program's connection stays as it is.
+        const QString name = QStringLiteral("piaofang-settings-test");
+        connected = OpenServerConnection(EditedServer(), name, &reason).isOpen();
+        QSqlDatabase::removeDatabase(name);
+    } else {
+        connected = TestConnection(3);
+    }
     lblMsg->setText(TranslateText(connected ? QStringLiteral("连接成功") : QStringLiteral("连接失败"))
                     + QLatin1Char(' ') + Now());
+    lblMsg->setToolTip(reason.trimmed());
     btnTest->setEnabled(true);
 }
