@@ -8,6 +8,7 @@
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "report/PreparedReport.h"
+#include "support/TestBackend.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -110,6 +112,42 @@ private Q_SLOTS:
         QCOMPARE(form.Editor->edtTotal->text(), QString("0.00"));
         QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
         QVERIFY(!form.Editor->btnEdit->isEnabled());
+    }
+
+    // The server ends the desk's session: the add is reported as not stored, the editor
+    // keeps what was typed, and pressing the button again stores it on a new connection.
+    void aLostServerKeepsTheEditorAndReconnects()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+
+        {
+            QSqlDatabase other = OpenServerConnection(server.Settings(), "other desk");
+            QSqlQuery query(other);
+            QVERIFY(query.exec("select pg_terminate_backend(pid) from pg_stat_activity "
+                               "where datname = current_database() and pid <> pg_backend_pid()"));
+        }
+        QSqlDatabase::removeDatabase("other desk");
+        FillReceipt(form, "0000002", {{2, "李四"}});
+        desk.Messages->Clear();
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts().last(),
+                 QString("收据没有保存，请检查后重试。（原因：与数据库服务器的连接已断开）"));
+        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000002"));
+        QCOMPARE(form.Editor->GuestModel()->Cell(1, 1), QString("李四"));
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+
+        desk.Messages->Clear();
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
+        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000003"));
     }
 
     void aNumberThatIsNoNumberStopsTheAdd()

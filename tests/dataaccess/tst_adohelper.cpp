@@ -2,6 +2,7 @@
 #include "dataaccess/DatabaseSchema.h"
 #include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -43,6 +44,71 @@ private Q_SLOTS:
         QFETCH(QString, jet);
         QFETCH(QString, sqlite);
         QCOMPARE(JetToSqlite(jet), sqlite);
+    }
+
+    void serverDialect_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("top") << "select top 30 * from tb_User order by id desc"
+                             << "select * from tb_User order by id desc LIMIT 30";
+        QTest::newRow("date literal") << "x = #2026-1-5#"
+                                      << "x = '2026-01-05 00:00:00'";
+        QTest::newRow("case functions") << "where LCase(Name) = ? or UCASE (RoomNo) = ?"
+                                        << "where lower(Name) = ? or upper (RoomNo) = ?";
+        QTest::newRow("InStr") << "InStr(LCase(ReceiptNO), ?) > 0"
+                               << "strpos(lower(ReceiptNO), ?) > 0";
+        QTest::newRow("bracketed names") << "order by d.[index], [ReceiptNO]"
+                                         << "order by d.\"index\", \"receiptno\"";
+        QTest::newRow("a quote in a bracketed name") << "select [a\"b] from t"
+                                                     << "select \"a\"\"b\" from t";
+        QTest::newRow("cast to integer") << "sum(cast(round(Total * 10000) AS integer))"
+                                         << "sum(cast(round(Total * 10000) AS bigint))";
+        QTest::newRow("integer elsewhere stays") << "select alias integer, lcase from t"
+                                                 << "select alias integer, lcase from t";
+        QTest::newRow("text stays") << "x = 'LCase([index]) #2026-01-01# as integer'"
+                                    << "x = 'LCase([index]) #2026-01-01# as integer'";
+    }
+
+    // What the server is sent; that it gives what the local file gives is tst_jetstatements'.
+    void serverDialect()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QString, postgres);
+        QCOMPARE(JetToPostgres(jet), postgres);
+    }
+
+    // On a server the failures are classed and explained as on the file, and a transaction
+    // in which a statement failed is never reported as stored.
+    void serverFailuresAreClassed()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestAppDir app;
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        RecordedMessages messages;
+        const QString receipt = "insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,CheckIn,CheckOut) "
+                                "values('%1','%2','2026-12-13 12:00:00','2026-12-14 12:00:00')";
+        QVERIFY(ExecInsert(receipt.arg("A1", "2026-12-13 08:00:00")));
+        RememberFailure(QSqlError());
+        QVERIFY(!ExecInsert(receipt.arg("a1", "2026-12-13 08:00:00"))); // the number, in other case
+        QCOMPARE(messages->Messages.size(), 1);
+        QVERIFY2(messages->Messages[0].Text.contains("\r异常类名：ConstraintError\r"),
+                 qPrintable(messages->Messages[0].Text));
+        QCOMPARE(LastFailureReason(), QString("数据不符合数据库的要求"));
+        QVERIFY(!ExecInsert(receipt.arg("B1", "2026-02-30 08:00:00"))); // no such day
+
+        // fn goes on after a failed statement and says it went well: still not stored.
+        messages->Messages.clear();
+        QVERIFY(!RunInTransaction([&] {
+            ExecInsert("insert into tb_Remark(Name) values('first')");
+            ExecInsert(receipt.arg("A1", "2026-12-13 08:00:00"));
+            return true;
+        }));
+        QCOMPARE(messages->Messages.size(), 1);
+        QVERIFY(!Exists("tb_Remark", "Name", "FIRST", true));
+        QVERIFY(RunInTransaction([] { return ExecInsert("insert into tb_Remark(Name) values('first')"); }));
+        QVERIFY(Exists("tb_Remark", "Name", "FIRST", true));
     }
 
     void quotingAndLines()

@@ -1,5 +1,7 @@
 #include "core/IniHelper.h"
+#include "dataaccess/ADOHelper.h"
 #include "receipts/ui/ufrmReceiptNO.h"
+#include "support/TestBackend.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestFrmReceiptNO : public QObject
@@ -65,6 +68,30 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(form.edtBeginNum, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
+    }
+
+    // Desks sharing a server edit the one running number there; the prefixes stay the desk's.
+    void onAServerTheWindowEditsTheSharedNumber()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        QVERIFY(ExecSql("update tb_Counter set Value = '0000500' where Name = 'ReceiptNOBeginNum'"));
+        TfrmReceiptNO form;
+        form.show();
+        QCOMPARE(form.edtBeginNum->text(), QString("0000500"));
+        form.chkPreCustom->click();
+        form.edtPreCustom->setText("东");
+        form.edtBeginNum->setText("0000900");
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        QCOMPARE(form.lblMsg->text(), QString("提示: 保存成功！"));
+        QSqlQuery counter;
+        QVERIFY(GetQuery(counter, "select Value from tb_Counter where Name = 'ReceiptNOBeginNum'"));
+        QVERIFY(counter.next());
+        QCOMPARE(counter.value(0).toString(), QString("0000900"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOBeginNum", "", ConfigFile), QString("0000001"));
+        QCOMPARE(IniReadString("Main", "ReceiptNOPreCustom", "", ConfigFile), QString("东"));
     }
 };
 

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void initTestCase_data() { AddBackendRows(); }
     void init()
     {
+        cleanupAfterSkip();
         FApp = std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         FMessages = std::make_unique<RecordedMessages>();
         SetCurrentUser(Administrator);
@@ -268,6 +269,14 @@ private Q_SLOTS:
     }
 
 private:
+    // init() may have skipped the run before, which then had no cleanup().
+    void cleanupAfterSkip()
+    {
+        FBackend.reset();
+        FMessages.reset();
+        FApp.reset();
+    }
+
     std::unique_ptr<TestBackend> FBackend;
     std::unique_ptr<TestAppDir> FApp;
     std::unique_ptr<RecordedMessages> FMessages;

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 
@@ -205,6 +206,35 @@ private Q_SLOTS:
         QCOMPARE(RunSalesStatistics(None(), connection, &result, &error), StatOutcome::Done);
         QCOMPARE(ReceiptListCaption(result.Summary),
                  QString("【收据记录:12  总额汇总:134.43  押金汇总:150.70  房费汇总:84.44  天数汇总:8.33】"));
+    }
+
+    // The window runs the statistics on a thread with a connection of that thread's own.
+    void runsOnAThreadOfItsOwn()
+    {
+        TestAppDir app;
+        QVERIFY(StatFixture::Seed());
+        ReadConnection here;
+        QString error;
+        QVERIFY(here.Open(&error));
+        StatResult expected;
+        QCOMPARE(RunSalesStatistics(None(), here, &expected, &error), StatOutcome::Done);
+        here.Close();
+        StatOutcome outcome = StatOutcome::Failed;
+        StatResult result;
+        QThread *thread = QThread::create([&] {
+            ReadConnection connection;
+            if (connection.Open(&error))
+                outcome = RunSalesStatistics(None(), connection, &result, &error);
+        });
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+        QCOMPARE(outcome, StatOutcome::Done);
+        QCOMPARE(result.Rows.RowCount(), expected.Rows.RowCount());
+        for (int row = 0; row < result.Rows.RowCount(); ++row)
+            for (int column = 0; column < 5; ++column)
+                QCOMPARE(result.Rows.Cell(row, column), expected.Rows.Cell(row, column));
+        QCOMPARE(ReceiptListCaption(result.Summary), ReceiptListCaption(expected.Summary));
     }
 
     void formatsAmountsAsMoneyDoes_data()

@@ -31,9 +31,11 @@ private:
 void AddBackendRows();
 
 // In init(): the backend of the current global row, or a skip of the server row when the
-// run has no test server.
+// run has no test server. A test skipped in init() gets no cleanup(): init() lets go of
+// what the run before it held first.
 #define INIT_TEST_BACKEND(backend)                                                                           \
     do {                                                                                                     \
+        backend.reset();                                                                                     \
         QFETCH_GLOBAL(bool, server);                                                                         \
         if (server && !TestServerAccount())                                                                  \
             QSKIP("no test server (PIAOFANG_TEST_PG* not set; scripts/test starts one)");                    \

@@ -36,12 +36,17 @@ struct ServerChoice
     bool Enabled = false;
     ServerSettings Server;
 
-    bool operator==(const ServerChoice &other) const
+    // Whether the next start works on another database than this choice would: switched
+    // on or off, or another server while on. Server settings kept while off change nothing.
+    bool StartsElsewhereThan(const ServerChoice &other) const
     {
+        if (Enabled != other.Enabled)
+            return true;
         const ServerSettings &a = Server;
         const ServerSettings &b = other.Server;
-        return Enabled == other.Enabled && a.Host == b.Host && a.Port == b.Port && a.Database == b.Database
-               && a.User == b.User && a.Password == b.Password && a.SslMode == b.SslMode;
+        return Enabled
+               && !(a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User
+                    && a.Password == b.Password && a.SslMode == b.SslMode);
     }
 };
 
@@ -158,7 +163,7 @@ void TfrmSqlServer::btnSaveClick()
         return;
     lblMsg->setText(TranslateText(QStringLiteral("保存成功")) + QLatin1Char(' ') + Now());
     // The database is chosen once, at start: the running program stays where it is.
-    if (!(StoredChoice() == before))
+    if (StoredChoice().StartsElsewhereThan(before))
         ShowInfoBox(QStringLiteral("设置成功，重启软件后生效！"));
 }
 
