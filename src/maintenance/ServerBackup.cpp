@@ -137,8 +137,13 @@ ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerS
             environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
             environment.remove(QStringLiteral("PGPASSWORD"));
         }
+        // As the program's own connection does: a hand-edited mode libpq does not know is
+        // taken for the default instead of failing every backup.
+        static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                       QStringLiteral("prefer"),    QStringLiteral("require"),
+                                       QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
         environment.insert(QStringLiteral("PGSSLMODE"),
-                           server->SslMode.isEmpty() ? QStringLiteral("prefer") : server->SslMode);
+                           modes.contains(server->SslMode) ? server->SslMode : QStringLiteral("prefer"));
         environment.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("piaofang-") + name);
         environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     }
