@@ -1,6 +1,8 @@
 #include "DatabaseBackup.h"
 
+#include "BackupFileSteps.h"
 #include "LockedFileCopy.h"
+#include "ServerBackup.h"
 
 #include "core/FileProblems.h"
 #include "dataaccess/ADOHelper.h"
@@ -397,6 +399,26 @@ bool HasHotJournal(const QString &databaseFile)
 
 } // namespace
 
+bool PublishBackupFile(const QString &temporary, const QString &final, QString *reason)
+{
+    return PublishWithoutReplacing(temporary, final, reason);
+}
+
+bool SyncBackupPath(const QString &path, bool directory)
+{
+    return SyncPath(path, directory);
+}
+
+QString BackupTemporaryName(const QString &finalName)
+{
+    return TemporaryName(finalName);
+}
+
+void RemoveStaleBackupTemporaries(const QString &folder)
+{
+    RemoveStaleTemporaries(folder);
+}
+
 QString BackupFileName(const QDateTime &moment)
 {
     return QStringLiteral("Data_") + moment.toString(StampFormat) + QStringLiteral(".bak");
@@ -463,6 +485,8 @@ MaintenanceOutcome VerifyBackupFile(const QString &file, const CopyProgress &pro
         return Failed(TranslateText(QStringLiteral("文件不存在：%1")).arg(file));
     if (!info.isFile())
         return Failed(TranslateText(QStringLiteral("不是文件：%1")).arg(file));
+    if (IsServerDumpFile(file))
+        return VerifyServerDump(file, progress);
     Connection connection;
     if (!connection.Open(file, SQLITE_OPEN_READONLY))
         return Failed(TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.Error()));
@@ -478,6 +502,8 @@ MaintenanceOutcome VerifyBackupFile(const QString &file, const CopyProgress &pro
 MaintenanceOutcome RestoreDatabase(const QString &backupFile, const QString &databaseFile,
                                    const RestoreOptions &options)
 {
+    if (IsServerDumpFile(backupFile))
+        return Failed(TranslateText(QStringLiteral("这是服务器上数据库的备份，只能在使用远程数据库时还原")));
     const MaintenanceOutcome verified = VerifyBackupFile(backupFile, options.Progress);
     if (!verified.Ok)
         return verified;

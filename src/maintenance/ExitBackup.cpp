@@ -3,11 +3,14 @@
 #include "common/ReceiptRecords.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
+#include "maintenance/ServerBackup.h"
 
 MaintenanceOutcome BackupIntoBackupFolder(const QDateTime &moment, const CopyProgress &progress)
 {
     BackupOptions options;
     options.Progress = progress;
+    if (UsingServerDatabase())
+        return BackupServerDatabase(ChosenServer(), BackupFolder(), moment, options);
     return BackupOpenDatabase(BackupFolder(), moment, options);
 }
 

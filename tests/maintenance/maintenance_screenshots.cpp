@@ -9,6 +9,7 @@
 #include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -72,5 +73,30 @@ int main(int argc, char *argv[])
     translate.sgModel->setData(translate.sgModel->index(2, 2), "存单");
     translate.sgModel->setData(translate.sgModel->index(4, 2), "Hint");
     saved = Save(translate, folder + "custom-texts.png") && saved;
+
+    // The backup and the refused restore on a server, when the run has one (PIAOFANG_TEST_PG*).
+    if (TestServerAccount()) {
+        TestServerDatabase database;
+        {
+            QSqlDatabase db = OpenServerConnection(database.Settings(), "screenshots");
+            EnsureServerSchema(db);
+        }
+        QSqlDatabase::removeDatabase("screenshots");
+        UseServerDatabase(database.Settings());
+        TfrmDatabaseBackup serverBackup;
+        serverBackup.show();
+        const MaintenanceOutcome dump = serverBackup.btnBackupClick();
+        saved = Save(serverBackup, folder + "database-backup-server.png") && dump.Ok && saved;
+        {
+            QSqlDatabase desk = OpenServerConnection(database.Settings(), "other-desk");
+            TfrmDatabaseRestore serverRestore;
+            serverRestore.edtPath->setText(dump.File);
+            messages->Answers.append(true);
+            serverRestore.btnRestoreClick();
+            saved = Save(serverRestore, folder + "database-restore-server.png") && saved;
+        }
+        QSqlDatabase::removeDatabase("other-desk");
+        UseServerDatabase(std::nullopt);
+    }
     return saved ? 0 : 1;
 }

@@ -1,14 +1,19 @@
 // The command-line tool: exit codes, and a kill at any moment during a backup or a restore
 // never leaves a partial backup under a final name or a broken database.
 #include "MaintenanceFixture.h"
+#include "core/IniHelper.h"
 #include "maintenance/DataFolderLock.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/ServerBackup.h"
+#include "maintenance/TextCipher.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,6 +153,60 @@ private Q_SLOTS:
         // Only a restore that succeeded changes the database.
         if (!(arguments.value(0) == "restore" && code == 0))
             QCOMPARE(Digest(data.Database), database);
+    }
+
+    void commandsOnTheServerOfTheSettings()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        const QString config = data.Data + "/Config.ini";
+        const ServerSettings account = server.Settings();
+        auto write = [&config](const Setting<QString> &setting, const QString &value) {
+            QVERIFY(IniWriteString(setting.Section, setting.Key, value, config));
+        };
+        write(Settings::SqlServerDataSource, account.Host);
+        write(Settings::SqlServerPort, QString::number(account.Port));
+        write(Settings::SqlServerDatabase, account.Database);
+        write(Settings::SqlServerUserID, account.User);
+        write(Settings::SqlServerPassword, EncryptString(account.Password, SqlServerCipherKey()));
+        write(Settings::SqlServerSslMode, "disable");
+        write(Settings::ReceiptNOBeginNum, "42");
+
+        QCOMPARE(Ctl({"--data", data.Data, "migrate"}).Code, 2);
+        Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        QVERIFY2(run.Out.contains("tb_Remark：行数 6001 / 6001  一致") && run.Out.contains("迁移完成"),
+                 qPrintable(run.Out));
+        run = Ctl({"--data", data.Data, "migrate", "--to-server"});
+        QVERIFY2(run.Code == 1 && run.Err.contains("已有数据"), qPrintable(run.Out + run.Err));
+
+        // With the server chosen, backup and restore work on it and leave the file alone.
+        const Setting<bool> &enabled = Settings::SqlServerEnabled;
+        QVERIFY(IniWriteBool(enabled.Section, enabled.Key, true, config));
+        const QByteArray file = Digest(data.Database);
+        run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        const QString dump = run.Out.trimmed();
+        QVERIFY2(dump.startsWith(data.Backups + "/Data_") && IsServerDumpFile(dump), qPrintable(dump));
+        run = Ctl({"verify", dump});
+        QVERIFY2(run.Code == 0 && run.Out.contains("完好"), qPrintable(run.Out + run.Err));
+        {
+            const QString name = "other-desk";
+            {
+                QSqlDatabase desk = OpenServerConnection(account, name);
+                QVERIFY(desk.isOpen());
+                run = Ctl({"--data", data.Data, "restore", dump});
+                QVERIFY2(run.Code == 3 && run.Err.contains("其他连接"), qPrintable(run.Out + run.Err));
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        QTest::qWait(1000); // a safety copy of a second of its own
+        run = Ctl({"--data", data.Data, "restore", dump});
+        QVERIFY2(run.Code == 0 && run.Out.contains("已还原到服务器上的数据库"),
+                 qPrintable(run.Out + run.Err));
+        QCOMPARE(Digest(data.Database), file);
     }
 
     void keepRemovesTheOldestBeyondN()

@@ -1,7 +1,12 @@
-// piaofangctl: the backups of a desk from cron or a systemd timer, without a window.
+// piaofangctl: the backups of a desk from cron or a systemd timer, without a window, and
+// the move of a desk's database to a shared server.
+#include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/DataFolderLock.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/ServerBackup.h"
+#include "maintenance/ServerMigration.h"
+#include "maintenance/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,12 +31,18 @@ const char *const Usage
       "  restore 文件                   还原备份：检查、保存还原前的数据、一步替换数据库。\n"
       "                                 程序正在运行时拒绝还原。\n"
       "  list 目录                      列出目录中的备份：时间、大小、检查结果。\n"
+      "  migrate --to-server            把本地数据库迁移到 Config.ini 中设置的服务器数据库\n"
+      "                                 （须为空的数据库），再逐表比较行数和金额。\n"
+      "\n"
+      "在 Config.ini 中选择了“使用远程数据库”时，backup 导出服务器上的数据库（pg_dump），\n"
+      "restore 把导出的文件还原到服务器上（pg_restore），有其他电脑连接时拒绝还原。\n"
       "\n"
       "选项:\n"
       "  --data 目录   数据目录（含 Data.db 和 Config.ini），默认为程序旁边的 Data/\n"
       "  --help        显示本说明\n"
       "\n"
-      "退出码: 0 成功；1 失败（原因见标准错误输出）；2 用法错误；3 程序正在使用数据目录。\n";
+      "退出码: 0 成功；1 失败（原因见标准错误输出）；2 用法错误；\n"
+      "        3 程序正在使用数据目录（或有其他电脑连接着服务器上的数据库）。\n";
 
 void Out(const QString &text)
 {
@@ -64,7 +75,10 @@ struct Arguments
     QString DataFolder;
     QString To;
     int Keep = 0;
+    bool ToServer = false;
     QStringList Positional;
+
+    QString ConfigFile() const { return DataFolder + QStringLiteral("/Config.ini"); }
 };
 
 int Backup(const Arguments &arguments)
@@ -74,8 +88,10 @@ int Backup(const Arguments &arguments)
     const QString folder = arguments.To.isEmpty()
                                ? BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"))
                                : arguments.To;
-    const MaintenanceOutcome outcome = BackupDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"),
-                                                          folder, QDateTime::currentDateTime());
+    const MaintenanceOutcome outcome
+        = UsingServerDatabase() ? BackupServerDatabase(ChosenServer(), folder, QDateTime::currentDateTime())
+                                : BackupDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"),
+                                                     folder, QDateTime::currentDateTime());
     if (!outcome.Ok) {
         Err(QStringLiteral("备份数据失败：%1").arg(outcome.Reason));
         return Failure;
@@ -108,10 +124,39 @@ int Verify(const Arguments &arguments)
     return Success;
 }
 
+int RestoreServer(const Arguments &arguments)
+{
+    const ServerSettings server = ChosenServer();
+    // Asked first, for the exit code that tells a script to try again later.
+    QString error;
+    const std::optional<QStringList> sessions = OtherServerSessions(server, &error);
+    if (sessions && !sessions->isEmpty()) {
+        Err(QStringLiteral("服务器上的数据库“%1”还有其他连接，请先让这些电脑退出程序再还原：%2")
+                .arg(server.Database, sessions->join(QStringLiteral("、"))));
+        return InUse;
+    }
+    RestoreOptions options;
+    options.BackupFolder = BackupFolderOf(arguments.ConfigFile());
+    options.Moment = QDateTime::currentDateTime();
+    const MaintenanceOutcome outcome = RestoreServerDatabase(server, arguments.Positional.first(), options);
+    if (!outcome.Ok) {
+        Err(QStringLiteral("还原数据失败！%1").arg(outcome.Reason));
+        if (!outcome.File.isEmpty())
+            Err(QStringLiteral("还原前的数据：%1").arg(outcome.File));
+        return Failure;
+    }
+    Out(QStringLiteral("已还原到服务器上的数据库“%1”：%2")
+            .arg(server.Database, arguments.Positional.first()));
+    Out(QStringLiteral("还原前的数据：%1").arg(outcome.File));
+    return Success;
+}
+
 int Restore(const Arguments &arguments)
 {
     if (arguments.Positional.size() != 1)
         return Usage2(QStringLiteral("restore 需要一个文件"));
+    if (UsingServerDatabase())
+        return RestoreServer(arguments);
     if (!QFileInfo(arguments.DataFolder).isDir()) {
         Err(QStringLiteral("还原数据失败：数据目录不存在：%1").arg(arguments.DataFolder));
         return Failure;
@@ -158,6 +203,46 @@ int List(const Arguments &arguments)
     return allIntact ? Success : Failure;
 }
 
+int Migrate(const Arguments &arguments)
+{
+    if (!arguments.ToServer)
+        return Usage2(QStringLiteral("migrate 需要 --to-server"));
+    if (!arguments.Positional.isEmpty())
+        return Usage2(QStringLiteral("migrate 不需要参数：%1").arg(arguments.Positional.join(' ')));
+    const QString database = arguments.DataFolder + QStringLiteral("/Data.db");
+    if (!QFileInfo(database).isFile()) {
+        Err(QStringLiteral("迁移失败：数据库文件不存在：%1").arg(database));
+        return Failure;
+    }
+    // Receipts added at the desk during or after the move would stay behind in the file.
+    const auto lock = DataFolderLock::Acquire(arguments.DataFolder, DataFolderLock::Mode::Exclusive, false);
+    if (!lock) {
+        Err(QStringLiteral("竹砾票坊正在使用这个数据目录，请先退出程序再迁移：%1").arg(arguments.DataFolder));
+        return InUse;
+    }
+    const ServerSettings server = StoredServerSettingsOf(arguments.ConfigFile());
+    if (server.Database.isEmpty()) {
+        Err(QStringLiteral("迁移失败：Config.ini 中没有设置服务器上的数据库（远程设置）"));
+        return Failure;
+    }
+    const Setting<QString> &running = Settings::ReceiptNOBeginNum;
+    const QString runningNumber
+        = IniReadString(running.Section, running.Key, running.Default, arguments.ConfigFile());
+    Out(QStringLiteral("迁移 %1 → %2:%3/%4")
+            .arg(database, server.Host)
+            .arg(server.Port)
+            .arg(server.Database));
+    const MigrationOutcome outcome = MigrateToServer(database, runningNumber, server);
+    for (const QString &line : outcome.Report)
+        Out(line);
+    if (!outcome.Ok) {
+        Err(QStringLiteral("迁移失败：%1").arg(outcome.Reason));
+        return Failure;
+    }
+    Out(QStringLiteral("迁移完成：各表的行数和金额一致。"));
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -193,6 +278,8 @@ int main(int argc, char *argv[])
             if (!ok || arguments.Keep < 1)
                 return Usage2(QStringLiteral("--keep 需要一个不小于 1 的整数"));
             keepGiven = true;
+        } else if (argument == QLatin1String("--to-server")) {
+            arguments.ToServer = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return Usage2(QStringLiteral("未知选项：%1").arg(argument));
         } else if (command.isEmpty()) {
@@ -204,8 +291,15 @@ int main(int argc, char *argv[])
     arguments.DataFolder = QDir::cleanPath(arguments.DataFolder);
     if ((keepGiven || !arguments.To.isEmpty()) && command != QLatin1String("backup"))
         return Usage2(QStringLiteral("--to 和 --keep 只用于 backup"));
+    if (arguments.ToServer && command != QLatin1String("migrate"))
+        return Usage2(QStringLiteral("--to-server 只用于 migrate"));
+    // The same database as the program at this data folder: the server when its settings
+    // say so, never the local file instead.
+    UseServerDatabase(ServerToUseOf(arguments.ConfigFile()));
     if (command == QLatin1String("backup"))
         return Backup(arguments);
+    if (command == QLatin1String("migrate"))
+        return Migrate(arguments);
     if (command == QLatin1String("verify"))
         return Verify(arguments);
     if (command == QLatin1String("restore"))

@@ -9,6 +9,7 @@
 #include "maintenance/BackupFolder.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ExitBackup.h"
+#include "maintenance/ServerBackup.h"
 #include "maintenance/ui/MaintenanceWindow.h"
 #include "masterdata/CurrentUser.h"
 
@@ -127,7 +128,8 @@ void TfrmDatabaseRestore::btnRestoreClick()
         options.Progress = [&progress](int done, int total) {
             progress(done, total);
         };
-        outcome = RestoreDatabase(path, DatabaseFilePath(), options);
+        outcome = UsingServerDatabase() ? RestoreServerDatabase(ChosenServer(), path, options)
+                                        : RestoreDatabase(path, DatabaseFilePath(), options);
     }
     btnRestore->setEnabled(true);
     if (!outcome.Ok) {

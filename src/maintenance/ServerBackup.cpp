@@ -1,0 +1,349 @@
+#include "ServerBackup.h"
+
+#include "BackupFileSteps.h"
+
+#include "core/FileProblems.h"
+#include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <QVersionNumber>
+
+#include <cerrno>
+
+namespace {
+
+const QStringList &RequiredTables()
+{
+    static const QStringList tables{QStringLiteral("tb_User"),        QStringLiteral("tb_Room"),
+                                    QStringLiteral("tb_Remark"),      QStringLiteral("tb_PrintSetting"),
+                                    QStringLiteral("tb_ReceiptMain"), QStringLiteral("tb_ReceiptDetail")};
+    return tables;
+}
+
+MaintenanceOutcome Failed(const QString &reason)
+{
+    return {false, reason, {}};
+}
+
+// The tool from the PATH (Debian's wrapper there picks the version that fits the
+// server), else from the newest PostgreSQL installed.
+QString FindTool(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    QList<QVersionNumber> versions;
+    const QStringList folders
+        = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : folders)
+        versions.append(QVersionNumber::fromString(folder));
+    std::sort(versions.begin(), versions.end(), std::greater<>());
+    for (const QVersionNumber &version : versions) {
+        const QString candidate
+            = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(version.toString(), name);
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
+
+// A value in a libpq connection string: quoted, with its quotes and backslashes escaped,
+// so a database name never adds a parameter of its own.
+QString ConninfoValue(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// Where and as whom the tools connect, each value an argument of its own ("--x=value", so
+// none is ever taken for an option). The password is not among them.
+QStringList ConnectionArguments(const ServerSettings &server)
+{
+    QStringList arguments;
+    if (!server.Host.isEmpty())
+        arguments << QStringLiteral("--host=") + server.Host;
+    arguments << QStringLiteral("--port=%1").arg(server.Port);
+    if (!server.User.isEmpty())
+        arguments << QStringLiteral("--username=") + server.User;
+    // A tool run from a window or a timer has nobody to type a password.
+    arguments << QStringLiteral("--no-password");
+    arguments << QStringLiteral("--dbname=dbname=") + ConninfoValue(server.Database);
+    return arguments;
+}
+
+// The first lines a tool wrote about what went wrong.
+QString ToolMessage(const QByteArray &errorOutput)
+{
+    QStringList lines;
+    const QStringList all = QString::fromLocal8Bit(errorOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : all) {
+        if (lines.size() == 3)
+            break;
+        lines.append(line.trimmed());
+    }
+    return lines.join(QStringLiteral("；"));
+}
+
+struct ToolRun
+{
+    bool Ok = false;
+    QByteArray Output;
+    QString Reason; // why not, when !Ok
+};
+
+// Runs a PostgreSQL tool without a shell. For a server, the password goes into a password
+// file only this user may read (removed when the run ends) named by PGPASSFILE in the
+// child's environment; the SSL mode and the program's name travel the same way.
+ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerSettings *server,
+                const CopyProgress &progress)
+{
+    ToolRun run;
+    const QString program = FindTool(name);
+    if (program.isEmpty()) {
+        run.Reason = TranslateText(
+                         QStringLiteral(
+                             "找不到 PostgreSQL 的 %1 程序，请安装 PostgreSQL 客户端（postgresql-client）"))
+                         .arg(name);
+        return run;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryFile passwordFile; // 0600 from the start
+    if (server) {
+        if (!server->Password.isEmpty()) {
+            QString escaped = server->Password;
+            escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                .replace(QLatin1Char(':'), QStringLiteral("\\:"));
+            if (!passwordFile.open()
+                || passwordFile.write(QStringLiteral("*:*:*:*:").toUtf8() + escaped.toUtf8() + '\n') < 0
+                || !passwordFile.flush()) {
+                run.Reason
+                    = TranslateText(QStringLiteral("无法写入临时文件：%1")).arg(passwordFile.errorString());
+                return run;
+            }
+            environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
+            environment.remove(QStringLiteral("PGPASSWORD"));
+        }
+        // As the program's own connection does: a hand-edited mode libpq does not know is
+        // taken for the default instead of failing every backup.
+        static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                       QStringLiteral("prefer"),    QStringLiteral("require"),
+                                       QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+        environment.insert(QStringLiteral("PGSSLMODE"),
+                           modes.contains(server->SslMode) ? server->SslMode : QStringLiteral("prefer"));
+        environment.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("piaofang-") + name);
+        environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) {
+        run.Reason = TranslateText(QStringLiteral("无法运行 %1：%2")).arg(name, process.errorString());
+        return run;
+    }
+    while (!process.waitForFinished(200)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (progress)
+            progress(0, 0);
+    }
+    run.Output = process.readAllStandardOutput();
+    const QByteArray errorOutput = process.readAllStandardError();
+    run.Ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!run.Ok) {
+        run.Reason = ToolMessage(errorOutput);
+        if (run.Reason.isEmpty())
+            run.Reason = TranslateText(QStringLiteral("%1 意外结束（%2）")).arg(name).arg(process.exitCode());
+    }
+    return run;
+}
+
+QString DumpProblems(const QString &file, const CopyProgress &progress)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const ToolRun listing
+        = RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path}, nullptr, progress);
+    if (!listing.Ok)
+        return TranslateText(QStringLiteral("备份文件已损坏（%1）")).arg(listing.Reason);
+    // "226; 1259 16590 TABLE public tb_room piaofang"
+    static const QRegularExpression tableLine(QStringLiteral("^\\d+; \\d+ \\d+ TABLE \\S+ (\\S+) "),
+                                              QRegularExpression::MultilineOption);
+    QSet<QString> present;
+    for (QRegularExpressionMatchIterator it = tableLine.globalMatch(QString::fromUtf8(listing.Output));
+         it.hasNext();)
+        present.insert(it.next().captured(1).toLower());
+    QStringList problems;
+    for (const QString &table : RequiredTables()) {
+        if (!present.contains(table.toLower()))
+            problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(table));
+    }
+    if (!problems.isEmpty())
+        return problems.join(QStringLiteral("；"));
+    // The table of contents sits at the start; only reading every block finds a cut or
+    // damaged file.
+    const ToolRun reading
+        = RunTool(QStringLiteral("pg_restore"), {QStringLiteral("--file=") + QProcess::nullDevice(), path},
+                  nullptr, progress);
+    if (!reading.Ok)
+        return TranslateText(QStringLiteral("备份文件已损坏（%1）")).arg(reading.Reason);
+    return {};
+}
+
+bool IsSqliteFile(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+} // namespace
+
+bool IsServerDumpFile(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == QByteArrayLiteral("PGDMP");
+}
+
+MaintenanceOutcome BackupServerDatabase(const ServerSettings &server, const QString &folder,
+                                        const QDateTime &moment, const BackupOptions &options)
+{
+    const QString cleanFolder = QDir::cleanPath(folder);
+    if (folder.trimmed().isEmpty())
+        return Failed(TranslateText(QStringLiteral("未设置备份目录")));
+    if (!QFileInfo(cleanFolder).isDir() && !QDir().mkdir(cleanFolder))
+        return Failed(TranslateText(QStringLiteral("无法创建备份目录：%1")).arg(cleanFolder));
+    const QString fileName = options.FileName.isEmpty() ? BackupFileName(moment) : options.FileName;
+    const QString final = cleanFolder + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(final))
+        return Failed(TranslateText(QStringLiteral("备份文件已存在：%1")).arg(fileName));
+    RemoveStaleBackupTemporaries(cleanFolder);
+
+    const QString temporary
+        = QFileInfo(cleanFolder + QLatin1Char('/') + BackupTemporaryName(fileName)).absoluteFilePath();
+    QFile::remove(temporary);
+    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temporary};
+    arguments += ConnectionArguments(server);
+    const ToolRun dump = RunTool(QStringLiteral("pg_dump"), arguments, &server, options.Progress);
+    QString reason;
+    if (!dump.Ok)
+        reason = TranslateText(QStringLiteral("无法导出服务器上的数据库：%1")).arg(dump.Reason);
+    if (reason.isEmpty() && options.Check) {
+        reason = DumpProblems(temporary, options.Progress);
+        if (!reason.isEmpty())
+            reason = TranslateText(QStringLiteral("备份文件校验失败：%1")).arg(reason);
+    }
+    if (reason.isEmpty() && !SyncBackupPath(temporary, false))
+        reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(errno));
+    if (reason.isEmpty())
+        PublishBackupFile(temporary, final, &reason);
+    if (!reason.isEmpty()) {
+        QFile::remove(temporary);
+        return Failed(reason);
+    }
+    SyncBackupPath(cleanFolder, true);
+    return {true, {}, final};
+}
+
+MaintenanceOutcome VerifyServerDump(const QString &file, const CopyProgress &progress)
+{
+    const QFileInfo info(file);
+    if (file.trimmed().isEmpty() || !info.exists())
+        return Failed(TranslateText(QStringLiteral("文件不存在：%1")).arg(file));
+    if (!info.isFile())
+        return Failed(TranslateText(QStringLiteral("不是文件：%1")).arg(file));
+    if (!IsServerDumpFile(file))
+        return Failed(IsSqliteFile(file)
+                          ? TranslateText(QStringLiteral("这是本地数据库的备份，不能还原到服务器上的数据库"))
+                          : TranslateText(QStringLiteral("不是服务器数据库的备份文件")));
+    const QString reason = DumpProblems(file, progress);
+    if (!reason.isEmpty())
+        return Failed(reason);
+    return {true, {}, file};
+}
+
+std::optional<QStringList> OtherServerSessions(const ServerSettings &server, QString *error)
+{
+    const QString name = QStringLiteral("piaofang-sessions-") + QUuid::createUuid().toString(QUuid::Id128);
+    std::optional<QStringList> sessions;
+    {
+        QSqlDatabase db = OpenServerConnection(server, name, error);
+        if (db.isOpen()) {
+            QSqlQuery query(db);
+            // Without the right to see other accounts' sessions their address reads as
+            // null; they are still counted.
+            if (query.exec(QStringLiteral(
+                    "select coalesce(nullif(application_name, ''), '?'), coalesce(usename, '?'), "
+                    "host(client_addr), client_port from pg_stat_activity where datname = current_database() "
+                    "and pid <> pg_backend_pid() and backend_type = 'client backend' order by "
+                    "backend_start"))) {
+                sessions = QStringList();
+                while (query.next()) {
+                    QString address = query.value(2).toString();
+                    if (address.isEmpty())
+                        address = query.value(3).toInt() == -1 ? TranslateText(QStringLiteral("本机"))
+                                                               : TranslateText(QStringLiteral("地址不明"));
+                    sessions->append(QStringLiteral("%1（%2@%3）")
+                                         .arg(query.value(0).toString(), query.value(1).toString(), address));
+                }
+            } else if (error) {
+                *error = query.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return sessions;
+}
+
+MaintenanceOutcome RestoreServerDatabase(const ServerSettings &server, const QString &dumpFile,
+                                         const RestoreOptions &options)
+{
+    const MaintenanceOutcome verified = VerifyServerDump(dumpFile, options.Progress);
+    if (!verified.Ok)
+        return verified;
+
+    // Restoring under a desk that is working would pull its tables away mid-receipt.
+    CloseDatabaseConnection();
+    QString error;
+    const std::optional<QStringList> sessions = OtherServerSessions(server, &error);
+    if (!sessions)
+        return Failed(TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(error));
+    if (!sessions->isEmpty())
+        return Failed(TranslateText(QStringLiteral(
+                                        "服务器上的数据库“%1”还有其他连接，请先让这些电脑退出程序再还原：%2"))
+                          .arg(server.Database, sessions->join(QStringLiteral("、"))));
+
+    BackupOptions safetyOptions;
+    safetyOptions.Check = false;
+    safetyOptions.FileName = SafetyCopyFileName(options.Moment);
+    safetyOptions.Progress = options.Progress;
+    const MaintenanceOutcome safety
+        = BackupServerDatabase(server, options.BackupFolder, options.Moment, safetyOptions);
+    if (!safety.Ok)
+        return Failed(TranslateText(QStringLiteral("无法保存还原前的数据：%1")).arg(safety.Reason));
+
+    // One transaction: a restore that fails halfway leaves the database as it was.
+    QStringList arguments{QStringLiteral("--single-transaction"), QStringLiteral("--clean"),
+                          QStringLiteral("--if-exists"), QStringLiteral("--no-owner")};
+    arguments += ConnectionArguments(server);
+    arguments << QFileInfo(dumpFile).absoluteFilePath();
+    const ToolRun restore = RunTool(QStringLiteral("pg_restore"), arguments, &server, options.Progress);
+    if (!restore.Ok)
+        return {false, TranslateText(QStringLiteral("无法还原服务器上的数据库：%1")).arg(restore.Reason),
+                safety.File};
+    return {true, {}, safety.File};
+}
