@@ -328,7 +328,12 @@ void ReportStatementError(const QString &functionName, const QSqlError &error)
 
 QString ServerConnectionError()
 {
-    return Server().OpenError;
+    // libpq indents its continuation lines with tabs, which a message box shows as gaps.
+    QStringList lines = Server().OpenError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 void RememberFailure(const QSqlError &error)
