@@ -9,6 +9,7 @@
 // painted. The database is filled by a child process, and the first load and the peak
 // memory are measured in fresh child processes of their own, so neither the fill nor the
 // warm loads count in them.
+#include "BenchFigures.h"
 #include "common/AppPaths.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
@@ -183,37 +184,6 @@ int FirstLoad(const QString &folder)
     std::printf("%.3f %.3f %d\n", ms, PeakMegabytes(), list.View.HistoryModel->rowCount());
     CloseDatabaseConnection();
     return 0;
-}
-
-double TimeMs(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-struct Stats
-{
-    double Median = 0;
-    double Minimum = 0;
-};
-
-Stats Of(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty())
-        return {};
-    return {values[values.size() / 2], values.front()};
-}
-
-void PrintFigure(int receipts, const char *name, const std::vector<double> &values, const char *unit,
-                 const char *goal)
-{
-    const Stats stats = Of(values);
-    std::printf("%8d  %-44s median %9.3f  min %9.3f %-3s %s\n", receipts, name, stats.Median, stats.Minimum,
-                unit, goal);
-    std::fflush(stdout);
 }
 
 // Runs a and b alternately and prints both sides and their ratio a / b per pair.

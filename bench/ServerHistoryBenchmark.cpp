@@ -8,6 +8,7 @@
 // The server is the one of PIAOFANG_TEST_PG* when set, else a throw-away one started with
 // scripts/test-server and stopped at the end. Each size gets a database of its own, filled
 // by bench_history --fill and moved to the server, and dropped afterwards.
+#include "BenchFigures.h"
 #include "common/AppPaths.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
@@ -36,37 +37,6 @@
 #include <vector>
 
 namespace {
-
-struct Stats
-{
-    double Median = 0;
-    double Minimum = 0;
-};
-
-Stats Of(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty())
-        return {};
-    return {values[values.size() / 2], values.front()};
-}
-
-void PrintFigure(int receipts, const char *name, const std::vector<double> &values, const char *unit,
-                 const char *goal)
-{
-    const Stats stats = Of(values);
-    std::printf("%8d  %-44s median %9.3f  min %9.3f %-3s %s\n", receipts, name, stats.Median, stats.Minimum,
-                unit, goal);
-    std::fflush(stdout);
-}
-
-double TimeMs(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // The history view as the desk shows it, at the size of the lower half of a full-HD screen.
 struct ShownList

@@ -66,6 +66,20 @@ QString WithReason(const QString &message)
     return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
 }
 
+// Another desk may have stored a receipt under the typed number since it was shown: the
+// receipt then gets the next free number, and the running number moves on past that.
+bool MoveToFreeNumber(TReceiptMain &receipt, const ReceiptNumberSettings &settings, QString &nextRunning)
+{
+    if (!ReceiptNOExists(receipt.ReceiptNO))
+        return true;
+    const std::optional<FreeReceiptNumber> free = FindFreeReceiptNumber(settings, QDate::currentDate());
+    if (!free)
+        return false;
+    receipt.ReceiptNO = free->ReceiptNO;
+    nextRunning = NextRunningNumber(free->RunningNumber);
+    return true;
+}
+
 // On a server the running number is a row every desk shares. It is locked first, so
 // desks adding at the same moment take turns; the number is chosen and the counter moved
 // on in the transaction that stores the receipt, so a failed add gives no number away.
@@ -80,16 +94,8 @@ StoreResult AddServerReceipt(TReceiptMain receipt, const QList<GuestRow> &guests
         if (IsDigitsOnly(*counter))
             settings.BeginNum = *counter;
         QString nextRunning = NextRunningNumber(settings.BeginNum);
-        if (ReceiptNOExists(receipt.ReceiptNO)) {
-            const std::optional<FreeReceiptNumber> free
-                = FindFreeReceiptNumber(settings, QDate::currentDate());
-            if (!free)
-                return false;
-            receipt.ReceiptNO = free->ReceiptNO;
-            nextRunning = NextRunningNumber(free->RunningNumber);
-        }
-        return InsertReceiptMain(receipt) && InsertReceiptDetails(receipt.ReceiptNO, guests)
-               && StoreRunningNumber(nextRunning);
+        return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
+               && InsertReceiptDetails(receipt.ReceiptNO, guests) && StoreRunningNumber(nextRunning);
     });
     if (!result.Stored) {
         result.Message = WithReason(StoreFailedText);
@@ -227,15 +233,8 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
     // The number is chosen inside the write transaction: another desk adding at the same
     // moment waits, and then sees this receipt's number as taken.
     result.Stored = RunInTransaction([&] {
-        if (ReceiptNOExists(receipt.ReceiptNO)) {
-            const std::optional<FreeReceiptNumber> free
-                = FindFreeReceiptNumber(settings, QDate::currentDate());
-            if (!free)
-                return false;
-            receipt.ReceiptNO = free->ReceiptNO;
-            nextRunning = NextRunningNumber(free->RunningNumber);
-        }
-        return InsertReceiptMain(receipt) && InsertReceiptDetails(receipt.ReceiptNO, stored);
+        return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
+               && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored) {
         result.Message = WithReason(StoreFailedText);
