@@ -31,30 +31,6 @@ const QString SafetySuffix = QStringLiteral("_还原前");
 // 64 MB of 4 KB pages a step: few enough steps to cost nothing, enough for a smooth bar.
 constexpr int PagesPerStep = 16384;
 
-struct Table
-{
-    const char *Name;
-    QStringList Columns;
-};
-
-// What the program reads and writes; a file without any of these is no backup of ours.
-const QList<Table> &RequiredTables()
-{
-    static const QList<Table> tables{
-        {"tb_User", {"ID", "UserName", "RealName", "PWD", "Power", "Status"}},
-        {"tb_Room", {"ID", "RoomNo", "Price", "Deposit"}},
-        {"tb_Remark", {"ID", "Name"}},
-        {"tb_PrintSetting", {"id", "Logo", "QRCode", "ReceiptTitle", "RightRemark", "BottomRemark"}},
-        {"tb_ReceiptMain", {"ID",        "ReceiptNO", "ReceiptDate", "RoomNo",    "Deposit",   "DepositBig",
-                            "Price",     "Days",      "Charge",      "CheckIn",   "CheckOut",  "Payee",
-                            "Total",     "TotalBig",  "TotalBig9",   "TotalBig8", "TotalBig7", "TotalBig6",
-                            "TotalBig5", "TotalBig4", "TotalBig3",   "TotalBig2", "TotalBig1", "Remark"}},
-        {"tb_ReceiptDetail",
-         {"ID", "index", "ReceiptNO", "Name", "Phone", "IDCard", "PlateNo", "Address", "VIP"}},
-    };
-    return tables;
-}
-
 QByteArray Native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -294,9 +270,9 @@ QString CheckFile(const QString &path, const CopyProgress &progress)
 QString MissingTables(sqlite3 *handle)
 {
     QStringList problems;
-    for (const Table &table : RequiredTables()) {
+    for (const DatabaseTable &table : DatabaseTables()) {
         // The names are ours, not the file's: safe to put into the statement.
-        const QByteArray sql = QByteArray("PRAGMA table_info(\"") + table.Name + "\")";
+        const QByteArray sql = "PRAGMA table_info(\"" + table.Name.toUtf8() + "\")";
         sqlite3_stmt *statement = nullptr;
         int rc = sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr);
         if (rc != SQLITE_OK)
@@ -309,7 +285,7 @@ QString MissingTables(sqlite3 *handle)
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE)
             return DatabaseError(handle, rc);
-        const QString name = QString::fromLatin1(table.Name);
+        const QString &name = table.Name;
         if (present.isEmpty()) {
             problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(name));
             continue;
@@ -398,6 +374,23 @@ bool HasHotJournal(const QString &databaseFile)
 }
 
 } // namespace
+
+const QList<DatabaseTable> &DatabaseTables()
+{
+    static const QList<DatabaseTable> tables{
+        {"tb_User", {"ID", "UserName", "RealName", "PWD", "Power", "Status"}},
+        {"tb_Room", {"ID", "RoomNo", "Price", "Deposit"}},
+        {"tb_Remark", {"ID", "Name"}},
+        {"tb_PrintSetting", {"id", "Logo", "QRCode", "ReceiptTitle", "RightRemark", "BottomRemark"}},
+        {"tb_ReceiptMain", {"ID",        "ReceiptNO", "ReceiptDate", "RoomNo",    "Deposit",   "DepositBig",
+                            "Price",     "Days",      "Charge",      "CheckIn",   "CheckOut",  "Payee",
+                            "Total",     "TotalBig",  "TotalBig9",   "TotalBig8", "TotalBig7", "TotalBig6",
+                            "TotalBig5", "TotalBig4", "TotalBig3",   "TotalBig2", "TotalBig1", "Remark"}},
+        {"tb_ReceiptDetail",
+         {"ID", "index", "ReceiptNO", "Name", "Phone", "IDCard", "PlateNo", "Address", "VIP"}},
+    };
+    return tables;
+}
 
 bool PublishBackupFile(const QString &temporary, const QString &final, QString *reason)
 {

@@ -24,6 +24,15 @@ struct MaintenanceOutcome
     QString File;   // the file made: the backup, or the safety copy of a restore
 };
 
+// The tables the program reads and writes, with their columns: a file or dump without any
+// of them is no backup of ours, and a move to a server copies exactly these.
+struct DatabaseTable
+{
+    QString Name;
+    QStringList Columns;
+};
+const QList<DatabaseTable> &DatabaseTables();
+
 // "Data_yyyy_MM_dd_HH：mm：ss.bak", with full-width colons (a colon is no good in a file
 // name on every system the folder may be copied to).
 QString BackupFileName(const QDateTime &moment);
@@ -38,7 +47,7 @@ struct BackupOptions
     // Of the open database, PRAGMA quick_check before the copy; of every copy, PRAGMA
     // integrity_check before it gets its name.
     bool Check = true;
-    QString FileName;  // empty: BackupFileName of the moment
+    QString FileName; // empty: BackupFileName of the moment
     CopyProgress Progress;
 };
 

@@ -24,14 +24,6 @@
 
 namespace {
 
-const QStringList &RequiredTables()
-{
-    static const QStringList tables{QStringLiteral("tb_User"),        QStringLiteral("tb_Room"),
-                                    QStringLiteral("tb_Remark"),      QStringLiteral("tb_PrintSetting"),
-                                    QStringLiteral("tb_ReceiptMain"), QStringLiteral("tb_ReceiptDetail")};
-    return tables;
-}
-
 MaintenanceOutcome Failed(const QString &reason)
 {
     return {false, reason, {}};
@@ -189,9 +181,9 @@ QString DumpProblems(const QString &file, const CopyProgress &progress)
          it.hasNext();)
         present.insert(it.next().captured(1).toLower());
     QStringList problems;
-    for (const QString &table : RequiredTables()) {
-        if (!present.contains(table.toLower()))
-            problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(table));
+    for (const DatabaseTable &table : DatabaseTables()) {
+        if (!present.contains(table.Name.toLower()))
+            problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(table.Name));
     }
     if (!problems.isEmpty())
         return problems.join(QStringLiteral("；"));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,32 +27,24 @@ struct Table
     QStringList Money; // the amounts whose sums are compared
 };
 
-// The names are ours, never the file's, so they may stand in the statements as they are.
+// The tables every backup is checked for, in that order; the names are ours, never the
+// file's, so they may stand in the statements as they are.
 const QList<Table> &Tables()
 {
-    static const QList<Table> tables{
-        {QStringLiteral("tb_User"), {"ID", "UserName", "RealName", "PWD", "Power", "Status"}, true, true, {}},
-        {QStringLiteral("tb_Room"), {"ID", "RoomNo", "Price", "Deposit"}, true, false, {"Price", "Deposit"}},
-        {QStringLiteral("tb_Remark"), {"ID", "Name"}, true, false, {}},
-        {QStringLiteral("tb_PrintSetting"),
-         {"id", "Logo", "QRCode", "ReceiptTitle", "RightRemark", "BottomRemark"},
-         false,
-         true,
-         {}},
-        {QStringLiteral("tb_ReceiptMain"),
-         {"ID",        "ReceiptNO", "ReceiptDate", "RoomNo",    "Deposit",   "DepositBig",
-          "Price",     "Days",      "Charge",      "CheckIn",   "CheckOut",  "Payee",
-          "Total",     "TotalBig",  "TotalBig9",   "TotalBig8", "TotalBig7", "TotalBig6",
-          "TotalBig5", "TotalBig4", "TotalBig3",   "TotalBig2", "TotalBig1", "Remark"},
-         true,
-         false,
-         {"Deposit", "Price", "Charge", "Total"}},
-        {QStringLiteral("tb_ReceiptDetail"),
-         {"ID", "index", "ReceiptNO", "Name", "Phone", "IDCard", "PlateNo", "Address", "VIP"},
-         true,
-         false,
-         {}},
-    };
+    static const QList<Table> tables = [] {
+        const QHash<QString, QStringList> money{
+            {QStringLiteral("tb_Room"), {"Price", "Deposit"}},
+            {QStringLiteral("tb_ReceiptMain"), {"Deposit", "Price", "Charge", "Total"}}};
+        QList<Table> list;
+        for (const DatabaseTable &table : DatabaseTables()) {
+            // The one settings row has a fixed id; it and the administrator made with the
+            // schema give way to the local rows.
+            const bool settingsRow = table.Name == QLatin1String("tb_PrintSetting");
+            list.append({table.Name, table.Columns, !settingsRow,
+                         settingsRow || table.Name == QLatin1String("tb_User"), money.value(table.Name)});
+        }
+        return list;
+    }();
     return tables;
 }
 
