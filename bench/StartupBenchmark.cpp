@@ -1,14 +1,24 @@
 // The cold start: from starting the program to its login window painted, against a
-// minimal Qt Widgets program showing one full-screen window, interleaved (program,
-// minimal, program, minimal ...), median and minimum of both sides and of the ratios.
+// minimal Qt Widgets program showing one full-screen window. Every round starts each side
+// once (program, minimal window, program to live fields, program's very first start), and
+// each figure prints its median and minimum, as does each ratio to the minimal window of
+// the same round.
 //
 //   bench_startup [runs] [platform]        (defaults: 15 and offscreen; "xcb" needs a display)
 //
-// Each side writes the monotonic clock when its first frame is painted and leaves at once,
-// so neither side's exit is counted.
+// Each side writes the monotonic clock when the frame in question is painted and leaves at
+// once, so neither side's exit is counted. From its second start on, the program shows the
+// login panel kept at an earlier start in its first frame and brings the fields to life
+// right after it; the very first start, with nothing kept, runs from a copy of the program
+// folder whose Data/Cache is removed before every start.
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,9 +34,10 @@ long long Now()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds to the first painted frame; negative when the program painted none.
-double TimeToFirstPaint(const QString &program, const QProcessEnvironment &environment)
+// Milliseconds to the painted frame; negative when the program painted none.
+double TimeToPaint(const QString &program, QProcessEnvironment environment, const QString &probe)
 {
+    environment.insert(QStringLiteral("PIAOFANG_FIRST_PAINT_PROBE"), probe);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -42,12 +53,41 @@ double TimeToFirstPaint(const QString &program, const QProcessEnvironment &envir
     return read ? double(painted - started) / 1e6 : -1;
 }
 
+// The program and its Data folder, without what earlier starts kept.
+bool CopyProgram(const QString &program, const QString &folder)
+{
+    const QDir from = QFileInfo(program).dir();
+    if (!QFile::copy(program, folder + QStringLiteral("/") + QFileInfo(program).fileName()))
+        return false;
+    QDirIterator files(from.filePath(QStringLiteral("Data")), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = from.relativeFilePath(file);
+        if (relative.startsWith(QStringLiteral("Data/Cache/")) || relative.endsWith(QStringLiteral(".lock")))
+            continue;
+        const QString target = folder + QStringLiteral("/") + relative;
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
 void Print(const char *name, std::vector<double> values, const char *unit, const char *goal)
 {
     std::sort(values.begin(), values.end());
-    std::printf("%-40s median %8.2f  min %8.2f %-3s %s\n", name, values[values.size() / 2], values.front(),
+    std::printf("%-44s median %8.2f  min %8.2f %-3s %s\n", name, values[values.size() / 2], values.front(),
                 unit, goal);
 }
+
+struct Side
+{
+    const char *Name;
+    QString Program;
+    QString Probe;
+    QString CacheToRemove;
+    std::vector<double> Times;
+    std::vector<double> Ratios;
+};
 
 } // namespace
 
@@ -58,34 +98,65 @@ int main(int argc, char **argv)
     const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    environment.insert(QStringLiteral("PIAOFANG_FIRST_PAINT_PROBE"), QStringLiteral("1"));
 
-    // One start of each first, so both find their libraries in the page cache.
-    TimeToFirstPaint(QStringLiteral(PIAOFANG_PROGRAM), environment);
-    TimeToFirstPaint(QStringLiteral(MINIMAL_WINDOW), environment);
-    std::vector<double> program;
-    std::vector<double> minimal;
-    std::vector<double> ratios;
+    const QString program = QStringLiteral(PIAOFANG_PROGRAM);
+    QTemporaryDir firstStartFolder;
+    if (!firstStartFolder.isValid() || !CopyProgram(program, firstStartFolder.path())) {
+        std::fprintf(stderr, "could not copy the program to a folder of its own\n");
+        return 1;
+    }
+    const QString firstStartProgram = firstStartFolder.filePath(QFileInfo(program).fileName());
+
+    Side minimal{
+        "minimal_qt_full_screen_window", QStringLiteral(MINIMAL_WINDOW), QStringLiteral("1"), {}, {}, {}};
+    std::vector<Side> sides{
+        {"program_to_painted_login_window", program, QStringLiteral("1"), {}, {}, {}},
+        {"program_to_live_login_fields", program, QStringLiteral("fields"), {}, {}, {}},
+        {"first_start_to_painted_login_window",
+         firstStartProgram,
+         QStringLiteral("1"),
+         firstStartFolder.filePath(QStringLiteral("Data/Cache")),
+         {},
+         {}},
+    };
+
+    // One start of each first, so all find their libraries in the page cache; the start to
+    // the live fields also keeps the login panel, as any start of the program does.
+    TimeToPaint(program, environment, QStringLiteral("fields"));
+    TimeToPaint(minimal.Program, environment, minimal.Probe);
+    TimeToPaint(firstStartProgram, environment, QStringLiteral("1"));
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
-        const double a = TimeToFirstPaint(QStringLiteral(PIAOFANG_PROGRAM), environment);
-        const double b = TimeToFirstPaint(QStringLiteral(MINIMAL_WINDOW), environment);
-        if (a < 0 || b < 0) {
-            // A display server may drop a start now and then; the pair is run again.
-            std::fprintf(stderr, "a start painted no window (%s); the pair is run again\n",
-                         a < 0 ? "program" : "minimal window");
+        std::vector<double> round;
+        for (Side &side : sides) {
+            if (!side.CacheToRemove.isEmpty())
+                QDir(side.CacheToRemove).removeRecursively();
+            round.push_back(TimeToPaint(side.Program, environment, side.Probe));
+            if (&side == &sides.front())
+                round.push_back(TimeToPaint(minimal.Program, environment, minimal.Probe));
+        }
+        if (std::any_of(round.begin(), round.end(), [](double time) { return time < 0; })) {
+            // A display server may drop a start now and then; the round is run again.
+            std::fprintf(stderr, "a start painted no window; the round is run again\n");
             if (++failures > runs)
                 return 1;
             --i;
             continue;
         }
-        program.push_back(a);
-        minimal.push_back(b);
-        ratios.push_back(a / b);
+        const double minimalTime = round[1];
+        minimal.Times.push_back(minimalTime);
+        for (std::size_t s = 0; s < sides.size(); ++s) {
+            const double time = round[s == 0 ? 0 : s + 1];
+            sides[s].Times.push_back(time);
+            sides[s].Ratios.push_back(time / minimalTime);
+        }
     }
-    std::printf("platform %s, %d interleaved pairs\n", qPrintable(platform), runs);
-    Print("program_to_painted_login_window", program, "ms", "");
-    Print("minimal_qt_full_screen_window", minimal, "ms", "");
-    Print("ratio_program_to_minimal", ratios, "x", "(goal <= 1.5)");
+    std::printf("platform %s, %d interleaved rounds\n", qPrintable(platform), runs);
+    Print(minimal.Name, minimal.Times, "ms", "");
+    for (const Side &side : sides)
+        Print(side.Name, side.Times, "ms", "");
+    Print("ratio_program_to_minimal", sides[0].Ratios, "x", "(goal <= 1.5)");
+    Print("ratio_live_fields_to_minimal", sides[1].Ratios, "x", "");
+    Print("ratio_first_start_to_minimal", sides[2].Ratios, "x", "");
     return 0;
 }

@@ -61,12 +61,16 @@ int main(int argc, char *argv[])
 
     DeskModule desk(DeskModule::InstalledFile());
     auto *login = new TfrmLogin;
-    new AfterFirstPaint(login, [&startCheck, &desk] {
+    // Behind the login's live fields, which may follow its first frame (TfrmLogin).
+    login->AfterLiveFrame([&startCheck, &desk] {
         startCheck();
         desk.StartLoading();
     });
-    // Set by the start benchmark, which compares the start with that of an empty window.
-    if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
+    // Set by the start benchmark, which compares the start with that of an empty window:
+    // "fields" waits for the live fields, anything else for the window's first frame.
+    if (qgetenv("PIAOFANG_FIRST_PAINT_PROBE") == "fields")
+        login->AfterLiveFrame(WritePaintTimeAndLeave);
+    else if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
         new AfterFirstPaint(login, WritePaintTimeAndLeave);
     if (!ShowLoginDialog(login)) {
         waitForCheck();

@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "maintenance/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestServer.h"
@@ -210,8 +211,8 @@ private Q_SLOTS:
         QVERIFY(!form.lblSqlServer->isVisible());
     }
 
-    // The panel and the login picture are drawn once and kept; later logins show the kept
-    // ones, and a kept file that is cut short is drawn and kept again.
+    // The panel, the login picture and the panel with its controls are kept; later logins
+    // show the kept ones, and a kept file that is cut short is drawn and kept again.
     void keptPicturesLookAsDrawn()
     {
         TestAppDir app;
@@ -224,7 +225,7 @@ private Q_SLOTS:
         const QList<QImage> drawn = pictures();
         QDir cache(AppPath("Data/Cache"));
         const QStringList kept = cache.entryList(QDir::Files);
-        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.size(), 3);
         QCOMPARE(pictures(), drawn);
 
         QHash<QString, qint64> lengths;
@@ -238,22 +239,85 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(cache.filePath(name)).size(), lengths[name]);
     }
 
+    // From the second start on, the panel as it looked stands in for its controls in the
+    // first frame, and they come alive right after it, laid out as at the first start. A
+    // start in another language does not show the kept panel and keeps its own instead.
+    void aKeptPanelStandsInForTheFirstFrame()
+    {
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        const auto keptPanels = [] {
+            return QDir(AppPath("Data/Cache")).entryList({"login-snapshot-*"}, QDir::Files);
+        };
+        const auto layout = [](const TfrmLogin &form) {
+            return QList<QRect>{form.sLabel1->geometry(), form.sLabel2->geometry(), form.sLabel3->geometry(),
+                                form.cbUserName->geometry(), form.edtPWD->geometry()};
+        };
+        QList<QRect> firstLayout;
+        {
+            TfrmLogin first;
+            QVERIFY(first.ControlsLive);
+            ShowAndWait(first);
+            firstLayout = layout(first);
+        }
+        QCOMPARE(keptPanels().size(), 1);
+
+        TfrmLogin form;
+        QVERIFY(!form.ControlsLive);
+        QVERIFY(form.cbUserName == nullptr && form.edtPWD == nullptr);
+        QVERIFY(!form.sLabel2->isVisibleTo(&form) && !form.imgLogin->isVisibleTo(&form));
+        bool fieldsShownWhenLive = false;
+        form.AfterLiveFrame(
+            [&form, &fieldsShownWhenLive] { fieldsShownWhenLive = form.edtPWD->isVisible(); });
+        ShowAndWait(form);
+        QTRY_VERIFY(fieldsShownWhenLive);
+        for (QWidget *control : std::initializer_list<QWidget *>{form.sLabel1, form.sLabel2, form.sLabel3,
+                                                                 form.cbUserName, form.edtPWD, form.imgLogin})
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        QCOMPARE(layout(form), firstLayout);
+        QCOMPARE(form.cbUserName->currentText(), QString("admin"));
+        QCOMPARE(form.focusWidget(), form.edtPWD);
+        const QStringList chinesePanel = keptPanels();
+
+        SetCurrentLanguageName("English");
+        {
+            TfrmLogin english;
+            QVERIFY(english.ControlsLive);
+            QCOMPARE(english.sLabel3->text(), QString("Password"));
+            ShowAndWait(english);
+        }
+        SetCurrentLanguageName("简体中文");
+        QCOMPARE(keptPanels().size(), 1);
+        QVERIFY(keptPanels() != chinesePanel);
+        QVERIFY(messages->Messages.isEmpty());
+    }
+
     void showLoginDialogAlwaysDestroysTheWindow_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("loggedIn");
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::addColumn<bool>("panelKept");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false << false;
+        // Before the first frame, while the kept panel stands in for the fields.
+        QTest::newRow("Enter, panel kept") << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("Escape, panel kept") << int(Qt::Key_Escape) << false << true;
     }
 
     void showLoginDialogAlwaysDestroysTheWindow()
     {
         QFETCH(int, key);
         QFETCH(bool, loggedIn);
+        QFETCH(bool, panelKept);
         TestAppDir app;
         RecordedMessages messages;
+        if (panelKept) {
+            TfrmLogin first;
+            ShowAndWait(first);
+        }
         QPointer<TfrmLogin> form = new TfrmLogin;
-        QTimer::singleShot(0, form, [&form, key] { QTest::keyClick(form->edtPWD, Qt::Key(key)); });
+        QCOMPARE(form->ControlsLive, !panelKept);
+        QTimer::singleShot(0, form, [&form, key] { QTest::keyClick(form.data(), Qt::Key(key)); });
         QCOMPARE(ShowLoginDialog(form), loggedIn);
         QVERIFY(form.isNull());
         QCOMPARE(CurrentUser().UserName, loggedIn ? QString("admin") : QString());

@@ -23,6 +23,15 @@ bool ReadKept(const QString &file, QImage &image)
     return in.read(reinterpret_cast<char *>(image.bits()), image.sizeInBytes()) == image.sizeInBytes();
 }
 
+QString KeptFile(const QString &name, const QSize &pixels)
+{
+    return AppPath(QStringLiteral("Data/Cache/%1-%2x%3-v%4.argb")
+                       .arg(name)
+                       .arg(pixels.width())
+                       .arg(pixels.height())
+                       .arg(LoginArtworkVersion));
+}
+
 void Keep(const QString &file, const QImage &image)
 {
     if (!QDir().mkpath(QFileInfo(file).path()))
@@ -39,23 +48,40 @@ void Keep(const QString &file, const QImage &image)
 QPixmap CachedPicture(const QString &name, const QSize &size, qreal ratio,
                       const std::function<void(QPainter &painter)> &draw)
 {
-    const QSize pixels = size * ratio;
-    const QString file = AppPath(QStringLiteral("Data/Cache/%1-%2x%3-v%4.argb")
-                                     .arg(name)
-                                     .arg(pixels.width())
-                                     .arg(pixels.height())
-                                     .arg(LoginArtworkVersion));
-    QImage image(pixels, KeptFormat);
-    image.setDevicePixelRatio(ratio);
-    if (ReadKept(file, image))
-        return QPixmap::fromImage(std::move(image));
+    QPixmap kept = KeptPicture(name, size, ratio);
+    if (!kept.isNull())
+        return kept;
 
+    QImage image(size * ratio, KeptFormat);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     draw(painter);
     painter.end();
-    Keep(file, image);
+    KeepPicture(name, image);
     return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap KeptPicture(const QString &name, const QSize &size, qreal ratio)
+{
+    QImage image(size * ratio, KeptFormat);
+    image.setDevicePixelRatio(ratio);
+    if (!ReadKept(KeptFile(name, image.size()), image))
+        return {};
+    return QPixmap::fromImage(std::move(image));
+}
+
+void KeepPicture(const QString &name, const QImage &picture, const QString &replacing)
+{
+    const QString file = KeptFile(name, picture.size());
+    Keep(file, picture.convertToFormat(KeptFormat));
+    if (replacing.isEmpty())
+        return;
+    QDir folder = QFileInfo(file).dir();
+    for (const QString &other : folder.entryList({replacing + QLatin1Char('*')}, QDir::Files)) {
+        if (other != QFileInfo(file).fileName())
+            folder.remove(other);
+    }
 }

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 class PictureBox;
 class PictureButton;
 class QAction;
@@ -26,6 +29,7 @@ public:
     QLabel *sLabel1 = nullptr;
     QLabel *sLabel2 = nullptr;
     QLabel *sLabel3 = nullptr;
+    // Created with the live controls (ControlsLive), which may follow the first frame.
     QComboBox *cbUserName = nullptr;
     QLineEdit *edtPWD = nullptr;
     PictureButton *imgLogin = nullptr;
@@ -35,10 +39,16 @@ public:
 
     // Set once the accounts are in the user combo, right after the first frame.
     bool UsersListed = false;
+    // Set once the panel's controls are shown and sized (FormCreate).
+    bool ControlsLive = false;
 
     void actLoginExecute();
     void imgExitClick();
     void lblSqlServerClick();
+    // Runs a function right after the first frame that shows the live controls: the
+    // window's first frame, or the one after it when the kept panel stood in for them.
+    // Called before the window is shown.
+    void AfterLiveFrame(std::function<void()> run);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +56,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool StoodIn = false;
+    bool SnapshotKept = false;
+    std::vector<std::function<void()>> FAfterLive;
+
     void FormCreate();
     void FormShow();
     void ListUsers();
@@ -53,6 +67,11 @@ private:
     void CreateControls();
     void CentreLoginPanel();
     void FitTranslatedLabels();
+    QList<QWidget *> PanelControls() const;
+    QString PanelSnapshotName() const;
+    void CreateFields();
+    void MakeControlsLive();
+    void KeepPanelSnapshot();
     void ShowRemoteConnectionWindow();
 };
 
