@@ -53,6 +53,26 @@ double TimeToPaint(const QString &program, QProcessEnvironment environment, cons
     return read ? double(painted - started) / 1e6 : -1;
 }
 
+// Starts the program without a probe and ends it once it has kept its login panel, as any
+// start does right after its first frame; false when no panel was kept within 30 s.
+bool KeepLoginPanel(const QString &program, QProcessEnvironment environment)
+{
+    environment.remove(QStringLiteral("PIAOFANG_FIRST_PAINT_PROBE"));
+    const QDir cache(QFileInfo(program).dir().filePath(QStringLiteral("Data/Cache")));
+    const auto kept = [&cache] {
+        return !cache.entryList({QStringLiteral("login-snapshot-*")}, QDir::Files).isEmpty();
+    };
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    for (int waited = 0; waited < 300 && !kept() && process.state() != QProcess::NotRunning; ++waited)
+        process.waitForFinished(100);
+    process.kill();
+    process.waitForFinished();
+    return kept();
+}
+
 // The program and its Data folder, without what earlier starts kept.
 bool CopyProgram(const QString &program, const QString &folder)
 {
@@ -120,9 +140,10 @@ int main(int argc, char **argv)
          {}},
     };
 
-    // One start of each first, so all find their libraries in the page cache; the start to
-    // the live fields also keeps the login panel, as any start of the program does.
-    TimeToPaint(program, environment, QStringLiteral("fields"));
+    // One start of each first, so all find their libraries in the page cache; the program
+    // runs until it has kept its login panel, as any start of it does.
+    if (!KeepLoginPanel(program, environment))
+        std::fprintf(stderr, "the program kept no login panel: its starts are measured without one\n");
     TimeToPaint(minimal.Program, environment, minimal.Probe);
     TimeToPaint(firstStartProgram, environment, QStringLiteral("1"));
     int failures = 0;
