@@ -13,9 +13,21 @@
 #include "maintenance/ServerSettings.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QPointer>
 #include <QThread>
+
+namespace {
+struct WaitAndDelete
+{
+    void operator()(QThread *thread) const
+    {
+        thread->wait();
+        delete thread;
+    }
+};
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +35,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setApplicationDisplayName(ProgramTitle);
     SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
+    // The login's first frame needs no text when its panel was kept (TfrmLogin), and
+    // loading the font database takes longer than the rest of that frame: it is loaded
+    // beside it, ready for the live fields that follow.
+    const std::unique_ptr<QThread, WaitAndDelete> fonts(QThread::create([] { QFontDatabase::families(); }));
+    fonts->start();
 
     // Held for the whole run: piaofangctl will not restore under an open desk, and a
     // restore it is running finishes before the desk opens the database.

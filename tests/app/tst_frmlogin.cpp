@@ -1,3 +1,4 @@
+#include "app/ui/LoginArtwork.h"
 #include "app/ui/PictureBox.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/ufrmLogin.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -31,6 +33,19 @@ const QString LoginFailedText
 QString LastLogin()
 {
     return IniReadString("Main", "LastLogin", "<not written>", ConfigFile);
+}
+
+// The grove is drawn once the fields are live; until then the backdrop's colours stand in.
+bool ShowsTheGrove(PictureBox *background)
+{
+    const QSize size = background->size();
+    QImage backdrop(size, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(Qt::transparent);
+    QPainter painter(&backdrop);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintLoginBackdrop(painter, size);
+    painter.end();
+    return background->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) != backdrop;
 }
 
 void ShowAndWait(TfrmLogin &form)
@@ -259,6 +274,7 @@ private Q_SLOTS:
             QVERIFY(first.ControlsLive);
             ShowAndWait(first);
             firstLayout = layout(first);
+            QTRY_VERIFY(ShowsTheGrove(first.imgBackground));
         }
         QCOMPARE(keptPanels().size(), 1);
 
@@ -277,6 +293,7 @@ private Q_SLOTS:
         QCOMPARE(layout(form), firstLayout);
         QCOMPARE(form.cbUserName->currentText(), QString("admin"));
         QCOMPARE(form.focusWidget(), form.edtPWD);
+        QTRY_VERIFY(ShowsTheGrove(form.imgBackground));
         const QStringList chinesePanel = keptPanels();
 
         SetCurrentLanguageName("English");

@@ -25,9 +25,17 @@ PictureBox::~PictureBox()
     WaitForDrawing();
 }
 
-void PictureBox::DrawAside(Painter quick)
+void PictureBox::DrawAside(Painter quick, bool whenAsked)
 {
     FQuickPainter = std::move(quick);
+    FDrawingHeld = whenAsked;
+}
+
+void PictureBox::StartDrawingAside()
+{
+    FDrawingHeld = false;
+    if (FQuickPainter && isVisible())
+        StartDrawing();
 }
 
 void PictureBox::CacheAs(const QString &name)
@@ -93,7 +101,8 @@ void PictureBox::paintEvent(QPaintEvent *)
         }
         QPainter painter(this);
         Draw(painter, FQuickPainter, size());
-        QTimer::singleShot(0, this, &PictureBox::StartDrawing);
+        if (!FDrawingHeld)
+            QTimer::singleShot(0, this, &PictureBox::StartDrawing);
         return;
     }
     if (!current && !FCacheName.isEmpty()) {

@@ -25,7 +25,10 @@ public:
     // painter paints that frame, and the picture is drawn on a thread of its own right
     // after it (so the drawing does not compete with the first frame for the processor).
     // The painter must then draw no text (fonts belong to the window thread).
-    void DrawAside(Painter quick);
+    // With `whenAsked`, the drawing waits for StartDrawingAside instead: for a window with
+    // more urgent work right after its first frame.
+    void DrawAside(Painter quick, bool whenAsked = false);
+    void StartDrawingAside();
     // The picture is drawn once and kept under this name (PictureCache.h).
     void CacheAs(const QString &name);
     // A picture shown in place of the box's own until it is dropped (a null pixmap drops it),
@@ -44,6 +47,7 @@ private:
     QString FCacheName;
     QPixmap FPicture;
     QPixmap FStandIn;
+    bool FDrawingHeld = false;
     QThread *FDrawing = nullptr;
     std::shared_ptr<QImage> FDrawn; // written by the drawing thread until it finishes
     QSize FDrawnFor;

@@ -92,8 +92,9 @@ void TfrmLogin::CreateControls()
 
     imgBackground = new PictureBox(PaintLoginBackground, this);
     imgBackground->setObjectName(QStringLiteral("imgBackground"));
-    // A full-screen grove takes longer than the rest of the start; it is drawn beside it.
-    imgBackground->DrawAside(PaintLoginBackdrop);
+    // A full-screen grove takes longer than the rest of the start; it is drawn beside it,
+    // once the fields are live (FormShow), so it does not hold them up.
+    imgBackground->DrawAside(PaintLoginBackdrop, true);
 
     spnlLoginUI = new QFrame(this);
     spnlLoginUI->setObjectName(QStringLiteral("spnlLoginUI"));
@@ -331,6 +332,7 @@ void TfrmLogin::FormShow()
             KeepPanelSnapshot();
             if (!UsersListed)
                 ListUsers();
+            imgBackground->StartDrawingAside();
         });
     });
     if (edtPWD != nullptr)
