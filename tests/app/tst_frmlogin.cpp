@@ -296,6 +296,14 @@ private Q_SLOTS:
         QTRY_VERIFY(ShowsTheGrove(form.imgBackground));
         const QStringList chinesePanel = keptPanels();
 
+        // Typed before the fields are live (the window has the key, there is no field yet),
+        // the first letter of a password still lands in its box.
+        TfrmLogin quick;
+        QVERIFY(!quick.ControlsLive);
+        QTest::keyClicks(&quick, "p");
+        QVERIFY(quick.ControlsLive);
+        QCOMPARE(quick.edtPWD->text(), QString("p"));
+
         SetCurrentLanguageName("English");
         {
             TfrmLogin english;

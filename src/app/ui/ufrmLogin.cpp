@@ -421,6 +421,13 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
     // The drop-down list of the user combo is a window of its own; Enter there picks a name.
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && !ControlsLive) {
+        // A key faster than the live fields brings them to life and goes where the focus
+        // starts, the password box (through this filter again, for Enter and Escape).
+        MakeControlsLive();
+        QCoreApplication::sendEvent(edtPWD, event);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == lblSqlServer && event->type() == QEvent::MouseButtonRelease) {
