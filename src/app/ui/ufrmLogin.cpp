@@ -152,6 +152,7 @@ void TfrmLogin::CreateFields()
     edtPWD->ensurePolished();
     edtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     edtPWD->setToolTip(PasswordHint);
+    // The form translation leaves edit texts alone, the grey hint in the box included.
     edtPWD->setPlaceholderText(TranslateText(PasswordHint));
     edtPWD->setGeometry(119, 118, 190, 24);
     TranslateForm(edtPWD);
