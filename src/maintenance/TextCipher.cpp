@@ -81,8 +81,11 @@ std::optional<QString> DecryptString(const QString &encoded, const QString &key)
             return std::nullopt;
         }
         position = position < length ? position + 1 : 1;
-        int text = *value ^ k.at(position - 1).unicode();
-        text = text <= seed ? 255 + text - seed : text - seed;
+        // The code is the step taken back modulo 255. A 0 there is code 255, which the
+        // encoding cannot tell from code 0 (no password holds one): code 255 after a seed
+        // of 255 wraps around twice and lands there too.
+        int text = ((*value ^ k.at(position - 1).unicode()) - seed) % 255;
+        text = text <= 0 ? text + 255 : text;
         output += QChar(char16_t(text));
         seed = *value;
     }

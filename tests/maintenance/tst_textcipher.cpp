@@ -44,6 +44,16 @@ private Q_SLOTS:
         QVERIFY(messages->Messages.isEmpty());
     }
 
+    // The step of code 255 after a seed of 255 wraps around twice; the random seed makes it
+    // rare, so it is written out here.
+    void codeTwoFiftyFiveAfterSeedTwoFiftyFive()
+    {
+        const QString key = Settings::BuiltInCipherKey;
+        const QString encoded
+            = QStringLiteral("FF%1").arg(key.at(0).unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        QCOMPARE(DecryptString(encoded, key).value_or("?"), QString(QChar(255)));
+    }
+
     void theSeedMakesEverySaveDifferent()
     {
         QSet<QString> texts;
