@@ -2,6 +2,7 @@
 
 // What the list benchmarks print: the median and minimum of repeated timings, one line per
 // figure with its goal.
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -30,6 +31,28 @@ inline void PrintFigure(int receipts, const char *name, const std::vector<double
     std::printf("%8d  %-44s median %9.3f  min %9.3f %-3s %s\n", receipts, name, stats.Median, stats.Minimum,
                 unit, goal);
     std::fflush(stdout);
+}
+
+// The command line of a list benchmark: receipt counts, and "--repetitions n".
+struct BenchArguments
+{
+    std::vector<int> Sizes;
+    int Repetitions = 0;
+};
+
+inline BenchArguments ReadBenchArguments(int argc, char **argv, std::vector<int> defaultSizes,
+                                         int defaultRepetitions)
+{
+    BenchArguments arguments{{}, defaultRepetitions};
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
+            arguments.Repetitions = std::max(1, atoi(argv[++i]));
+        else
+            arguments.Sizes.push_back(std::max(1, atoi(argv[i])));
+    }
+    if (arguments.Sizes.empty())
+        arguments.Sizes = std::move(defaultSizes);
+    return arguments;
 }
 
 inline double TimeMs(const std::function<void()> &run)

@@ -365,16 +365,9 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--first") == 0)
         return FirstLoad(QString::fromLocal8Bit(argv[2]));
 
-    std::vector<int> sizes;
-    int repetitions = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
-            repetitions = std::max(1, atoi(argv[++i]));
-        else
-            sizes.push_back(std::max(1, atoi(argv[i])));
-    }
-    if (sizes.empty())
-        sizes = {10000, 100000, 1000000};
+    const BenchArguments arguments = ReadBenchArguments(argc, argv, {10000, 100000, 1000000}, 0);
+    const std::vector<int> &sizes = arguments.Sizes;
+    const int repetitions = arguments.Repetitions;
     std::printf("%8s  %-44s %s\n", "receipts", "figure", "median and minimum of interleaved runs");
     for (const int receipts : sizes) {
         const int runs

@@ -192,16 +192,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<int> sizes;
-    int repetitions = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
-            repetitions = std::max(1, atoi(argv[++i]));
-        else
-            sizes.push_back(std::max(1, atoi(argv[i])));
-    }
-    if (sizes.empty())
-        sizes = {100000};
+    const BenchArguments arguments = ReadBenchArguments(argc, argv, {100000}, 7);
+    const std::vector<int> &sizes = arguments.Sizes;
+    const int repetitions = arguments.Repetitions;
     QString started;
     const std::optional<ServerSettings> server = Server(&started);
     if (!server)

@@ -14,3 +14,6 @@ bool SyncBackupPath(const QString &path, bool directory);
 // process that wrote it is gone.
 QString BackupTemporaryName(const QString &finalName);
 void RemoveStaleBackupTemporaries(const QString &folder);
+// Why a file given to be checked or restored cannot be a backup at all (missing, or not a
+// file), in the operator's words; empty when it is there.
+QString BackupFileProblem(const QString &file);

@@ -392,6 +392,16 @@ const QList<DatabaseTable> &DatabaseTables()
     return tables;
 }
 
+QString BackupFileProblem(const QString &file)
+{
+    const QFileInfo info(file);
+    if (file.trimmed().isEmpty() || !info.exists())
+        return TranslateText(QStringLiteral("文件不存在：%1")).arg(file);
+    if (!info.isFile())
+        return TranslateText(QStringLiteral("不是文件：%1")).arg(file);
+    return {};
+}
+
 bool PublishBackupFile(const QString &temporary, const QString &final, QString *reason)
 {
     return PublishWithoutReplacing(temporary, final, reason);
@@ -473,11 +483,8 @@ MaintenanceOutcome VerifyBackupFile(const QString &file)
 
 MaintenanceOutcome VerifyBackupFile(const QString &file, const CopyProgress &progress)
 {
-    const QFileInfo info(file);
-    if (file.trimmed().isEmpty() || !info.exists())
-        return Failed(TranslateText(QStringLiteral("文件不存在：%1")).arg(file));
-    if (!info.isFile())
-        return Failed(TranslateText(QStringLiteral("不是文件：%1")).arg(file));
+    if (const QString problem = BackupFileProblem(file); !problem.isEmpty())
+        return Failed(problem);
     if (IsServerDumpFile(file))
         return VerifyServerDump(file, progress);
     Connection connection;

@@ -253,11 +253,8 @@ MaintenanceOutcome BackupServerDatabase(const ServerSettings &server, const QStr
 
 MaintenanceOutcome VerifyServerDump(const QString &file, const CopyProgress &progress)
 {
-    const QFileInfo info(file);
-    if (file.trimmed().isEmpty() || !info.exists())
-        return Failed(TranslateText(QStringLiteral("文件不存在：%1")).arg(file));
-    if (!info.isFile())
-        return Failed(TranslateText(QStringLiteral("不是文件：%1")).arg(file));
+    if (const QString problem = BackupFileProblem(file); !problem.isEmpty())
+        return Failed(problem);
     if (!IsServerDumpFile(file))
         return Failed(IsSqliteFile(file)
                           ? TranslateText(QStringLiteral("这是本地数据库的备份，不能还原到服务器上的数据库"))
