@@ -1,6 +1,6 @@
-#include "app/DeskModule.h"
+#include "app/login/DeskModule.h"
 #include "app/FirstPaint.h"
-#include "app/ui/ufrmLogin.h"
+#include "app/login/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"
@@ -9,8 +9,8 @@
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
-#include "maintenance/DataFolderLock.h"
-#include "maintenance/ServerSettings.h"
+#include "connection/DataFolderLock.h"
+#include "connection/ServerSettings.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -58,7 +58,7 @@ inline const Setting<QString> LastExitBackupFailure{MainSection, QStringLiteral(
                                                     QString()};
 
 // The shared database server (PostgreSQL) several desks keep their receipts on; the
-// password encoded (maintenance/TextCipher.h). Off: the local file Data/Data.db.
+// password encoded (connection/TextCipher.h). Off: the local file Data/Data.db.
 inline const QString SqlServerSection = QStringLiteral("SqlServer");
 inline const Setting<bool> SqlServerEnabled{SqlServerSection, QStringLiteral("Enabled"), false};
 // libpq's sslmode: disable, allow, prefer, require, verify-ca or verify-full.

@@ -39,3 +39,20 @@ bool CreateDatabaseFromSchema(const QString &schemaFile, const QString &database
     }
     return true;
 }
+
+const QList<DatabaseTable> &DatabaseTables()
+{
+    static const QList<DatabaseTable> tables{
+        {"tb_User", {"ID", "UserName", "RealName", "PWD", "Power", "Status"}},
+        {"tb_Room", {"ID", "RoomNo", "Price", "Deposit"}},
+        {"tb_Remark", {"ID", "Name"}},
+        {"tb_PrintSetting", {"id", "Logo", "QRCode", "ReceiptTitle", "RightRemark", "BottomRemark"}},
+        {"tb_ReceiptMain", {"ID",        "ReceiptNO", "ReceiptDate", "RoomNo",    "Deposit",   "DepositBig",
+                            "Price",     "Days",      "Charge",      "CheckIn",   "CheckOut",  "Payee",
+                            "Total",     "TotalBig",  "TotalBig9",   "TotalBig8", "TotalBig7", "TotalBig6",
+                            "TotalBig5", "TotalBig4", "TotalBig3",   "TotalBig2", "TotalBig1", "Remark"}},
+        {"tb_ReceiptDetail",
+         {"ID", "index", "ReceiptNO", "Name", "Phone", "IDCard", "PlateNo", "Address", "VIP"}},
+    };
+    return tables;
+}

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Where a shared database server is and how to log in. Read from Config.ini by the
-// program and piaofangctl (maintenance/ServerSettings.h) and handed down here, so the
+// program and piaofangctl (connection/ServerSettings.h) and handed down here, so the
 // data layer never reads settings itself.
 struct ServerSettings
 {

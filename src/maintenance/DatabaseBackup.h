@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/DatabaseSchema.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,14 +26,6 @@ struct MaintenanceOutcome
     QString File;   // the file made: the backup, or the safety copy of a restore
 };
 
-// The tables the program reads and writes, with their columns: a file or dump without any
-// of them is no backup of ours, and a move to a server copies exactly these.
-struct DatabaseTable
-{
-    QString Name;
-    QStringList Columns;
-};
-const QList<DatabaseTable> &DatabaseTables();
 
 // "Data_yyyy_MM_dd_HH：mm：ss.bak", with full-width colons (a colon is no good in a file
 // name on every system the folder may be copied to).

@@ -1,7 +1,7 @@
 // Shows the desk, the login and the save dialog of the export in the built-in language
 // and in English and saves a picture of each: desk_screenshots <folder>. Run it under a
 // real display (xvfb-run) to look at the layout; it is not a test.
-#include "app/ui/ufrmLogin.h"
+#include "app/login/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
 #include "common/MessageText.h"
 #include "core/IniHelper.h"

@@ -1,6 +1,6 @@
 // The program is the login plus the desk module it loads; this test is built the same way
 // (the login's half linked in and exported), so it loads the real module.
-#include "app/DeskModule.h"
+#include "app/login/DeskModule.h"
 #include "common/AppPaths.h"
 #include "localisation/LanguageHelper.h"
 #include "masterdata/CurrentUser.h"

@@ -2,7 +2,7 @@
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
 #include "app/ui/ufrmHelp.h"
-#include "app/ui/ufrmLogin.h"
+#include "app/login/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
 #include "common/MessageText.h"
 #include "core/IniHelper.h"

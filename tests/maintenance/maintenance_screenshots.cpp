@@ -7,7 +7,7 @@
 #include "maintenance/BackupFolder.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
-#include "maintenance/ui/ufrmSqlServer.h"
+#include "connection/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"

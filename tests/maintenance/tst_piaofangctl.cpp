@@ -2,10 +2,10 @@
 // never leaves a partial backup under a final name or a broken database.
 #include "MaintenanceFixture.h"
 #include "core/IniHelper.h"
-#include "maintenance/DataFolderLock.h"
+#include "connection/DataFolderLock.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ServerBackup.h"
-#include "maintenance/TextCipher.h"
+#include "connection/TextCipher.h"
 #include "support/TestServer.h"
 
 #include <QDir>

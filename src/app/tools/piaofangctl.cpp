@@ -2,11 +2,11 @@
 // the move of a desk's database to a shared server.
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "maintenance/DataFolderLock.h"
+#include "connection/DataFolderLock.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ServerBackup.h"
 #include "maintenance/ServerMigration.h"
-#include "maintenance/ServerSettings.h"
+#include "connection/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

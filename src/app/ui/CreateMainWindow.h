@@ -8,5 +8,5 @@
 std::unique_ptr<QMainWindow> CreateMainWindow();
 
 // The same for the program, which finds it by this name in the desk module (see
-// app/DeskModule.h); the caller owns the window.
+// app/login/DeskModule.h); the caller owns the window.
 extern "C" Q_DECL_EXPORT QMainWindow *piaofang_create_main_window();

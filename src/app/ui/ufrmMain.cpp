@@ -2,7 +2,7 @@
 
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
-#include "app/ui/WindowRegistry.h"
+#include "app/login/WindowRegistry.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"

@@ -1,7 +1,7 @@
 #include "ServerSettings.h"
 
 #include "core/IniHelper.h"
-#include "maintenance/TextCipher.h"
+#include "connection/TextCipher.h"
 
 namespace {
 

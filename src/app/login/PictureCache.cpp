@@ -1,6 +1,6 @@
 #include "PictureCache.h"
 
-#include "app/ui/LoginArtwork.h"
+#include "app/login/LoginArtwork.h"
 #include "common/AppPaths.h"
 
 #include <QDir>

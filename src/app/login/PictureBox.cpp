@@ -1,6 +1,6 @@
 #include "PictureBox.h"
 
-#include "app/ui/PictureCache.h"
+#include "app/login/PictureCache.h"
 
 #include <QPainter>
 #include <QThread>

@@ -1,6 +1,6 @@
 // The encoded server password of Config.ini.
 #include "common/Settings.h"
-#include "maintenance/TextCipher.h"
+#include "connection/TextCipher.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>

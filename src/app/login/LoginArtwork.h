@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/PictureButton.h"
+#include "app/login/PictureButton.h"
 
 #include <QString>
 

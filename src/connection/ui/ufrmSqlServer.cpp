@@ -6,8 +6,8 @@
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
-#include "maintenance/ServerSettings.h"
-#include "maintenance/TextCipher.h"
+#include "connection/ServerSettings.h"
+#include "connection/TextCipher.h"
 
 #include <QCheckBox>
 #include <QComboBox>

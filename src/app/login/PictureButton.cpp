@@ -1,6 +1,6 @@
 #include "PictureButton.h"
 
-#include "app/ui/PictureCache.h"
+#include "app/login/PictureCache.h"
 
 #include <QPainter>
 

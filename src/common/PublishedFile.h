@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <sys/types.h>
+
+// A file the program writes for someone to open later (a backup, an export, a settings
+// file) appears under its name whole or not at all: the bytes go into a hidden temporary
+// file beside the target (same folder, so the last step is a rename on one file system),
+// are synced to the disk, get their permission bits, and only then take the final name.
+// A kill at any moment leaves either the old file or the new one, plus at most a
+// temporary that RemoveAbandonedTemporaries clears once its writer is gone.
+
+// The permission bits of a published file.
+struct PublishedFileMode
+{
+    // What the user's umask gives a new file (0644 under umask 022): for exports, which
+    // the user opens with other programs.
+    static PublishedFileMode FromUmask();
+    // The bits of an existing file, never more (a copy of a 0600 Data.db stays 0600, with
+    // the guests' ID-card numbers in it); the umask's when that file cannot be read.
+    static PublishedFileMode SameAs(const QString &file);
+
+    mode_t Bits = 0644;
+};
+
+enum class ExistingTarget {
+    Replace, // an export written again over its old file
+    Keep     // a backup: an existing file of the name is never overwritten (EEXIST)
+};
+
+class PublishedFile
+{
+public:
+    PublishedFile(const QString &target, PublishedFileMode mode, ExistingTarget existing);
+    // An unpublished temporary is removed.
+    ~PublishedFile();
+    PublishedFile(const PublishedFile &) = delete;
+    PublishedFile &operator=(const PublishedFile &) = delete;
+
+    // ".<target name>.<pid>.tmp" in the target's folder, for a writer that wants a path
+    // (libxlsxwriter, libzip, SQLite). Call Create() first when the bits matter from the
+    // first byte (a copy of the database): writers that open an existing file keep its bits.
+    QString TemporaryPath() const { return FTemporary; }
+    QString TargetPath() const { return FTarget; }
+    // Makes the temporary file empty with the final bits (0 or errno).
+    int Create();
+    // Syncs the temporary, gives it its bits and its final name, and syncs the folder.
+    // 0 on success, else the errno of the step that failed (EEXIST: Keep and the name is
+    // taken); the temporary is removed on failure.
+    int Publish();
+    // Drops the temporary without publishing.
+    void Discard();
+
+private:
+    QString FTarget;
+    QString FTemporary;
+    PublishedFileMode FMode;
+    ExistingTarget FExisting;
+    bool FDone = false;
+};
+
+// Whether name is a temporary of PublishedFile (".<name>.<pid>.tmp", optionally followed
+// by SQLite's "-journal"), and of which process.
+bool IsPublishTemporaryName(const QString &name, pid_t *owner = nullptr);
+// Removes the temporaries in folder whose writing process has ended (killed mid-write).
+void RemoveAbandonedTemporaries(const QString &folder);
+// fsync of a file or a folder (a folder's entry of a new name); false when it failed.
+bool SyncPath(const QString &path, bool directory);
