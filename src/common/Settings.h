@@ -61,7 +61,7 @@ inline const Setting<QString> LastExitBackupFailure{MainSection, QStringLiteral(
 // password encoded (connection/TextCipher.h). Off: the local file Data/Data.db.
 inline const QString SqlServerSection = QStringLiteral("SqlServer");
 inline const Setting<bool> SqlServerEnabled{SqlServerSection, QStringLiteral("Enabled"), false};
-// libpq's sslmode: disable, allow, prefer, require, verify-ca or verify-full.
+// The SSL mode of the server connection: disable, allow, prefer, require, verify-ca or verify-full.
 inline const Setting<QString> SqlServerSslMode{SqlServerSection, QStringLiteral("SslMode"),
                                                QStringLiteral("prefer")};
 inline const Setting<QString> SqlServerDataSource{SqlServerSection, QStringLiteral("DataSource"), QString()};
