@@ -7,9 +7,10 @@
 //   bench_startup [runs] [platform]        (defaults: 15 and offscreen; "xcb" needs a display)
 //
 // Each side writes the monotonic clock when the frame in question is painted and leaves at
-// once, so neither side's exit is counted. From its second start on, the program shows the
-// login panel kept at an earlier start in its first frame and brings the fields to life
-// right after it; the very first start, with nothing kept, runs from a copy of the program
+// once, so neither side's exit is counted: the minimal window by itself, the program through
+// the paint probe preloaded into it (PaintProbe.cpp), since it has no such code of its own. From its second
+// start on, the program shows the login panel kept at an earlier start in its first frame and brings the
+// fields to life right after it; the very first start, with nothing kept, runs from a copy of the program
 // folder whose Data/Cache is removed before every start.
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +33,21 @@ long long Now()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The environment of a program start timed by the paint probe.
+QProcessEnvironment WithPaintProbe(QProcessEnvironment environment)
+{
+    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preloaded.isEmpty()
+                                                         ? QStringLiteral(PAINT_PROBE)
+                                                         : QStringLiteral(PAINT_PROBE " ") + preloaded);
+    // A build with AddressSanitizer wants its runtime first; the probe comes before it.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QStringLiteral(":"))
+                           + QStringLiteral("verify_asan_link_order=0"));
+    return environment;
 }
 
 // Milliseconds to the painted frame; negative when the program painted none.
@@ -118,6 +134,7 @@ int main(int argc, char **argv)
     const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const QProcessEnvironment probed = WithPaintProbe(environment);
 
     const QString program = QStringLiteral(PIAOFANG_PROGRAM);
     QTemporaryDir firstStartFolder;
@@ -145,14 +162,14 @@ int main(int argc, char **argv)
     if (!KeepLoginPanel(program, environment))
         std::fprintf(stderr, "the program kept no login panel: its starts are measured without one\n");
     TimeToPaint(minimal.Program, environment, minimal.Probe);
-    TimeToPaint(firstStartProgram, environment, QStringLiteral("1"));
+    TimeToPaint(firstStartProgram, probed, QStringLiteral("1"));
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
         std::vector<double> round;
         for (Side &side : sides) {
             if (!side.CacheToRemove.isEmpty())
                 QDir(side.CacheToRemove).removeRecursively();
-            round.push_back(TimeToPaint(side.Program, environment, side.Probe));
+            round.push_back(TimeToPaint(side.Program, probed, side.Probe));
             if (&side == &sides.front())
                 round.push_back(TimeToPaint(minimal.Program, environment, minimal.Probe));
         }

@@ -1,5 +1,4 @@
 #include "app/login/DeskModule.h"
-#include "app/FirstPaint.h"
 #include "app/login/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
@@ -83,12 +82,6 @@ int main(int argc, char *argv[])
         startCheck();
         desk.StartLoading();
     });
-    // Set by the start benchmark, which compares the start with that of an empty window:
-    // "fields" waits for the live fields, anything else for the window's first frame.
-    if (qgetenv("PIAOFANG_FIRST_PAINT_PROBE") == "fields")
-        login->AfterLiveFrame(WritePaintTimeAndLeave);
-    else if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
-        new AfterFirstPaint(login, WritePaintTimeAndLeave);
     if (!ShowLoginDialog(login)) {
         waitForCheck();
         return 0;
