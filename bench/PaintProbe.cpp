@@ -43,9 +43,17 @@ public:
         if (FWaitForFields && watched->objectName() != PasswordBox)
             return false;
         qApp->removeEventFilter(this);
-        // After the whole frame the paint belongs to, once it is on the screen.
-        QTimer::singleShot(0, qApp, [] { WritePaintTimeAndLeave(); });
+        // Right after the whole frame the paint belongs to, once it is on the screen: ahead
+        // of what the program itself has put off until after that frame.
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            WritePaintTimeAndLeave();
+        return QObject::event(event);
     }
 
 private:

@@ -8,9 +8,9 @@
 //
 // Each side writes the monotonic clock when the frame in question is painted and leaves at
 // once, so neither side's exit is counted: the minimal window by itself, the program through
-// the paint probe preloaded into it (PaintProbe.cpp), since it has no such code of its own. From its second
-// start on, the program shows the login panel kept at an earlier start in its first frame and brings the
-// fields to life right after it; the very first start, with nothing kept, runs from a copy of the program
+// the paint probe preloaded into it (PaintProbe.cpp), since it has no such code of its own.
+// From its second start on, the program shows the login pictures kept at an earlier start
+// (Data/Cache); the very first start, with nothing kept, runs from a copy of the program
 // folder whose Data/Cache is removed before every start.
 #include <QCoreApplication>
 #include <QDir>
@@ -69,14 +69,18 @@ double TimeToPaint(const QString &program, QProcessEnvironment environment, cons
     return read ? double(painted - started) / 1e6 : -1;
 }
 
-// Starts the program without a probe and ends it once it has kept its login panel, as any
-// start does right after its first frame; false when no panel was kept within 30 s.
-bool KeepLoginPanel(const QString &program, QProcessEnvironment environment)
+// Starts the program without a probe and ends it once it has kept its login pictures, as
+// its first start does in its first frame; false when they were not kept within 30 s.
+bool KeepLoginPictures(const QString &program, QProcessEnvironment environment)
 {
     environment.remove(QStringLiteral("PIAOFANG_FIRST_PAINT_PROBE"));
     const QDir cache(QFileInfo(program).dir().filePath(QStringLiteral("Data/Cache")));
     const auto kept = [&cache] {
-        return !cache.entryList({QStringLiteral("login-snapshot-*")}, QDir::Files).isEmpty();
+        return cache
+                   .entryList({QStringLiteral("login-panel-*"), QStringLiteral("login-button-*")},
+                              QDir::Files)
+                   .size()
+               == 2;
     };
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -158,9 +162,9 @@ int main(int argc, char **argv)
     };
 
     // One start of each first, so all find their libraries in the page cache; the program
-    // runs until it has kept its login panel, as any start of it does.
-    if (!KeepLoginPanel(program, environment))
-        std::fprintf(stderr, "the program kept no login panel: its starts are measured without one\n");
+    // runs until it has kept its login pictures, as its first start does.
+    if (!KeepLoginPictures(program, environment))
+        std::fprintf(stderr, "the program kept no login pictures: its starts are measured without them\n");
     TimeToPaint(minimal.Program, environment, minimal.Probe);
     TimeToPaint(firstStartProgram, probed, QStringLiteral("1"));
     int failures = 0;

@@ -34,9 +34,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setApplicationDisplayName(ProgramTitle);
     SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
-    // The login's first frame needs no text when its panel was kept (TfrmLogin), and
-    // loading the font database takes longer than the rest of that frame: it is loaded
-    // beside it, ready for the live fields that follow.
+    // Loading the font database takes longer than the rest of the login's first frame, and
+    // its fields need it as soon as they are created: it is loaded beside what comes before.
     const std::unique_ptr<QThread, WaitAndDelete> fonts(QThread::create([] { QFontDatabase::families(); }));
     fonts->start();
 
@@ -77,8 +76,8 @@ int main(int argc, char *argv[])
 
     DeskModule desk(DeskModule::InstalledFile());
     auto *login = new TfrmLogin;
-    // Behind the login's live fields, which may follow its first frame (TfrmLogin).
-    login->AfterLiveFrame([&startCheck, &desk] {
+    // Behind the login's first frame, which shows its live fields.
+    login->AfterFirstFrame([&startCheck, &desk] {
         startCheck();
         desk.StartLoading();
     });
