@@ -1,4 +1,5 @@
 // The yardstick of a start: a Qt Widgets program showing one full-screen window.
+#include "PaintTime.h"
 #include "app/FirstPaint.h"
 
 #include <QApplication>

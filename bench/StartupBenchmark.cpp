@@ -7,9 +7,10 @@
 //   bench_startup [runs] [platform]        (defaults: 15 and offscreen; "xcb" needs a display)
 //
 // Each side writes the monotonic clock when the frame in question is painted and leaves at
-// once, so neither side's exit is counted. From its second start on, the program shows the
-// login panel kept at an earlier start in its first frame and brings the fields to life
-// right after it; the very first start, with nothing kept, runs from a copy of the program
+// once, so neither side's exit is counted: the minimal window by itself, the program through
+// the paint probe preloaded into it (PaintProbe.cpp), since it has no such code of its own.
+// From its second start on, the program shows the login pictures kept at an earlier start
+// (Data/Cache); the very first start, with nothing kept, runs from a copy of the program
 // folder whose Data/Cache is removed before every start.
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,21 @@ long long Now()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// The environment of a program start timed by the paint probe.
+QProcessEnvironment WithPaintProbe(QProcessEnvironment environment)
+{
+    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preloaded.isEmpty()
+                                                         ? QStringLiteral(PAINT_PROBE)
+                                                         : QStringLiteral(PAINT_PROBE " ") + preloaded);
+    // A build with AddressSanitizer wants its runtime first; the probe comes before it.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QStringLiteral(":"))
+                           + QStringLiteral("verify_asan_link_order=0"));
+    return environment;
+}
+
 // Milliseconds to the painted frame; negative when the program painted none.
 double TimeToPaint(const QString &program, QProcessEnvironment environment, const QString &probe)
 {
@@ -53,14 +69,18 @@ double TimeToPaint(const QString &program, QProcessEnvironment environment, cons
     return read ? double(painted - started) / 1e6 : -1;
 }
 
-// Starts the program without a probe and ends it once it has kept its login panel, as any
-// start does right after its first frame; false when no panel was kept within 30 s.
-bool KeepLoginPanel(const QString &program, QProcessEnvironment environment)
+// Starts the program without a probe and ends it once it has kept its login pictures, as
+// its first start does in its first frame; false when they were not kept within 30 s.
+bool KeepLoginPictures(const QString &program, QProcessEnvironment environment)
 {
     environment.remove(QStringLiteral("PIAOFANG_FIRST_PAINT_PROBE"));
     const QDir cache(QFileInfo(program).dir().filePath(QStringLiteral("Data/Cache")));
     const auto kept = [&cache] {
-        return !cache.entryList({QStringLiteral("login-snapshot-*")}, QDir::Files).isEmpty();
+        return cache
+                   .entryList({QStringLiteral("login-panel-*"), QStringLiteral("login-button-*")},
+                              QDir::Files)
+                   .size()
+               == 2;
     };
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -118,6 +138,7 @@ int main(int argc, char **argv)
     const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const QProcessEnvironment probed = WithPaintProbe(environment);
 
     const QString program = QStringLiteral(PIAOFANG_PROGRAM);
     QTemporaryDir firstStartFolder;
@@ -141,18 +162,18 @@ int main(int argc, char **argv)
     };
 
     // One start of each first, so all find their libraries in the page cache; the program
-    // runs until it has kept its login panel, as any start of it does.
-    if (!KeepLoginPanel(program, environment))
-        std::fprintf(stderr, "the program kept no login panel: its starts are measured without one\n");
+    // runs until it has kept its login pictures, as its first start does.
+    if (!KeepLoginPictures(program, environment))
+        std::fprintf(stderr, "the program kept no login pictures: its starts are measured without them\n");
     TimeToPaint(minimal.Program, environment, minimal.Probe);
-    TimeToPaint(firstStartProgram, environment, QStringLiteral("1"));
+    TimeToPaint(firstStartProgram, probed, QStringLiteral("1"));
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
         std::vector<double> round;
         for (Side &side : sides) {
             if (!side.CacheToRemove.isEmpty())
                 QDir(side.CacheToRemove).removeRecursively();
-            round.push_back(TimeToPaint(side.Program, environment, side.Probe));
+            round.push_back(TimeToPaint(side.Program, probed, side.Probe));
             if (&side == &sides.front())
                 round.push_back(TimeToPaint(minimal.Program, environment, minimal.Probe));
         }

@@ -1,5 +1,4 @@
 #include "app/login/DeskModule.h"
-#include "app/FirstPaint.h"
 #include "app/login/ufrmLogin.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
@@ -35,9 +34,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setApplicationDisplayName(ProgramTitle);
     SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
-    // The login's first frame needs no text when its panel was kept (TfrmLogin), and
-    // loading the font database takes longer than the rest of that frame: it is loaded
-    // beside it, ready for the live fields that follow.
+    // Loading the font database takes longer than the rest of the login's first frame, and
+    // its fields need it as soon as they are created: it is loaded beside what comes before.
     const std::unique_ptr<QThread, WaitAndDelete> fonts(QThread::create([] { QFontDatabase::families(); }));
     fonts->start();
 
@@ -78,17 +76,11 @@ int main(int argc, char *argv[])
 
     DeskModule desk(DeskModule::InstalledFile());
     auto *login = new TfrmLogin;
-    // Behind the login's live fields, which may follow its first frame (TfrmLogin).
-    login->AfterLiveFrame([&startCheck, &desk] {
+    // Behind the login's first frame, which shows its live fields.
+    login->AfterFirstFrame([&startCheck, &desk] {
         startCheck();
         desk.StartLoading();
     });
-    // Set by the start benchmark, which compares the start with that of an empty window:
-    // "fields" waits for the live fields, anything else for the window's first frame.
-    if (qgetenv("PIAOFANG_FIRST_PAINT_PROBE") == "fields")
-        login->AfterLiveFrame(WritePaintTimeAndLeave);
-    else if (qEnvironmentVariableIsSet("PIAOFANG_FIRST_PAINT_PROBE"))
-        new AfterFirstPaint(login, WritePaintTimeAndLeave);
     if (!ShowLoginDialog(login)) {
         waitForCheck();
         return 0;

@@ -3,10 +3,10 @@
 #include "app/login/PictureButton.h"
 #include "app/login/ufrmLogin.h"
 #include "common/AppPaths.h"
+#include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
-#include "connection/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
@@ -226,8 +226,8 @@ private Q_SLOTS:
         QVERIFY(!form.lblSqlServer->isVisible());
     }
 
-    // The panel, the login picture and the panel with its controls are kept; later logins
-    // show the kept ones, and a kept file that is cut short is drawn and kept again.
+    // The panel and the login picture are kept; later logins show the kept ones, and a kept
+    // file that is cut short is drawn and kept again.
     void keptPicturesLookAsDrawn()
     {
         TestAppDir app;
@@ -240,7 +240,7 @@ private Q_SLOTS:
         const QList<QImage> drawn = pictures();
         QDir cache(AppPath("Data/Cache"));
         const QStringList kept = cache.entryList(QDir::Files);
-        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept.size(), 2);
         QCOMPARE(pictures(), drawn);
 
         QHash<QString, qint64> lengths;
@@ -254,66 +254,38 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(cache.filePath(name)).size(), lengths[name]);
     }
 
-    // From the second start on, the panel as it looked stands in for its controls in the
-    // first frame, and they come alive right after it, laid out as at the first start. A
-    // start in another language does not show the kept panel and keeps its own instead.
-    void aKeptPanelStandsInForTheFirstFrame()
+    // The first frame the operator sees is the whole login, at the first start and at those
+    // that show the kept pictures: the backdrop's colours behind the panel with its live
+    // fields, the password box taking the keys. The grove follows.
+    void theFirstFrameIsTheWholeLogin()
     {
-        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestAppDir app;
         RecordedMessages messages;
-        const auto keptPanels = [] {
-            return QDir(AppPath("Data/Cache")).entryList({"login-snapshot-*"}, QDir::Files);
-        };
-        const auto layout = [](const TfrmLogin &form) {
-            return QList<QRect>{form.sLabel1->geometry(), form.sLabel2->geometry(), form.sLabel3->geometry(),
-                                form.cbUserName->geometry(), form.edtPWD->geometry()};
-        };
-        QList<QRect> firstLayout;
-        {
-            TfrmLogin first;
-            QVERIFY(first.ControlsLive);
-            ShowAndWait(first);
-            firstLayout = layout(first);
-            QTRY_VERIFY(ShowsTheGrove(first.imgBackground));
+        for (const char *start : {"first start", "pictures kept"}) {
+            TfrmLogin form;
+            QImage firstFrame;
+            QImage rendered;
+            bool fieldsLive = false;
+            form.AfterFirstFrame([&form, &firstFrame, &rendered, &fieldsLive] {
+                // What the window system was given, and the window as it is drawn now.
+                firstFrame
+                    = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                rendered = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                fieldsLive = form.cbUserName->isVisible() && form.edtPWD->isVisible()
+                             && form.focusWidget() == form.edtPWD;
+            });
+            ShowAndWait(form);
+            QVERIFY2(!firstFrame.isNull() && fieldsLive, start);
+            QVERIFY2(firstFrame == rendered, start);
+
+            QImage backdrop(form.size(), QImage::Format_RGB32);
+            QPainter painter(&backdrop);
+            PaintLoginBackdrop(painter, backdrop.size());
+            painter.end();
+            for (const QPoint at : {QPoint(0, 0), QPoint(0, form.height() / 2), QPoint(form.width() - 1, 0)})
+                QVERIFY2(firstFrame.pixel(at) == backdrop.pixel(at), start);
+            QTRY_VERIFY(ShowsTheGrove(form.imgBackground));
         }
-        QCOMPARE(keptPanels().size(), 1);
-
-        TfrmLogin form;
-        QVERIFY(!form.ControlsLive);
-        QVERIFY(form.cbUserName == nullptr && form.edtPWD == nullptr);
-        QVERIFY(!form.sLabel2->isVisibleTo(&form) && !form.imgLogin->isVisibleTo(&form));
-        bool fieldsShownWhenLive = false;
-        form.AfterLiveFrame(
-            [&form, &fieldsShownWhenLive] { fieldsShownWhenLive = form.edtPWD->isVisible(); });
-        ShowAndWait(form);
-        QTRY_VERIFY(fieldsShownWhenLive);
-        for (QWidget *control : std::initializer_list<QWidget *>{form.sLabel1, form.sLabel2, form.sLabel3,
-                                                                 form.cbUserName, form.edtPWD, form.imgLogin})
-            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
-        QCOMPARE(layout(form), firstLayout);
-        QCOMPARE(form.cbUserName->currentText(), QString("admin"));
-        QCOMPARE(form.focusWidget(), form.edtPWD);
-        QTRY_VERIFY(ShowsTheGrove(form.imgBackground));
-        const QStringList chinesePanel = keptPanels();
-
-        // Typed before the fields are live (the window has the key, there is no field yet),
-        // the first letter of a password still lands in its box.
-        TfrmLogin quick;
-        QVERIFY(!quick.ControlsLive);
-        QTest::keyClicks(&quick, "p");
-        QVERIFY(quick.ControlsLive);
-        QCOMPARE(quick.edtPWD->text(), QString("p"));
-
-        SetCurrentLanguageName("English");
-        {
-            TfrmLogin english;
-            QVERIFY(english.ControlsLive);
-            QCOMPARE(english.sLabel3->text(), QString("Password"));
-            ShowAndWait(english);
-        }
-        SetCurrentLanguageName("简体中文");
-        QCOMPARE(keptPanels().size(), 1);
-        QVERIFY(keptPanels() != chinesePanel);
         QVERIFY(messages->Messages.isEmpty());
     }
 
@@ -321,27 +293,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("loggedIn");
-        QTest::addColumn<bool>("panelKept");
+        QTest::addColumn<bool>("picturesKept");
         QTest::newRow("Enter") << int(Qt::Key_Enter) << true << false;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << false << false;
-        // Before the first frame, while the kept panel stands in for the fields.
-        QTest::newRow("Enter, panel kept") << int(Qt::Key_Enter) << true << true;
-        QTest::newRow("Escape, panel kept") << int(Qt::Key_Escape) << false << true;
+        // Pressed before the first frame of a start that shows the pictures kept by an earlier one.
+        QTest::newRow("Enter, pictures kept") << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("Escape, pictures kept") << int(Qt::Key_Escape) << false << true;
     }
 
     void showLoginDialogAlwaysDestroysTheWindow()
     {
         QFETCH(int, key);
         QFETCH(bool, loggedIn);
-        QFETCH(bool, panelKept);
+        QFETCH(bool, picturesKept);
         TestAppDir app;
         RecordedMessages messages;
-        if (panelKept) {
+        if (picturesKept) {
             TfrmLogin first;
             ShowAndWait(first);
         }
         QPointer<TfrmLogin> form = new TfrmLogin;
-        QCOMPARE(form->ControlsLive, !panelKept);
         QTimer::singleShot(0, form, [&form, key] { QTest::keyClick(form.data(), Qt::Key(key)); });
         QCOMPARE(ShowLoginDialog(form), loggedIn);
         QVERIFY(form.isNull());

@@ -43,12 +43,6 @@ void PictureBox::CacheAs(const QString &name)
     FCacheName = name;
 }
 
-void PictureBox::SetStandIn(const QPixmap &picture)
-{
-    FStandIn = picture;
-    update();
-}
-
 void PictureBox::WaitForDrawing()
 {
     if (FDrawing == nullptr)
@@ -89,10 +83,6 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    if (!FStandIn.isNull()) {
-        QPainter(this).drawPixmap(0, 0, FStandIn);
-        return;
-    }
     const bool current = FPicture.size() == pixels && qFuzzyCompare(FPicture.devicePixelRatio(), ratio);
     if (FQuickPainter) {
         if (current) {

@@ -31,9 +31,6 @@ public:
     void StartDrawingAside();
     // The picture is drawn once and kept under this name (PictureCache.h).
     void CacheAs(const QString &name);
-    // A picture shown in place of the box's own until it is dropped (a null pixmap drops it),
-    // such as the panel with its controls as they looked at the last start.
-    void SetStandIn(const QPixmap &picture);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,7 +43,6 @@ private:
     Painter FQuickPainter;
     QString FCacheName;
     QPixmap FPicture;
-    QPixmap FStandIn;
     bool FDrawingHeld = false;
     QThread *FDrawing = nullptr;
     std::shared_ptr<QImage> FDrawn; // written by the drawing thread until it finishes

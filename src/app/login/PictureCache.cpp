@@ -48,40 +48,18 @@ void Keep(const QString &file, const QImage &image)
 QPixmap CachedPicture(const QString &name, const QSize &size, qreal ratio,
                       const std::function<void(QPainter &painter)> &draw)
 {
-    QPixmap kept = KeptPicture(name, size, ratio);
-    if (!kept.isNull())
-        return kept;
-
     QImage image(size * ratio, KeptFormat);
     image.setDevicePixelRatio(ratio);
+    const QString file = KeptFile(name, image.size());
+    if (ReadKept(file, image))
+        return QPixmap::fromImage(std::move(image));
+
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     draw(painter);
     painter.end();
-    KeepPicture(name, image);
+    Keep(file, image);
     return QPixmap::fromImage(std::move(image));
-}
-
-QPixmap KeptPicture(const QString &name, const QSize &size, qreal ratio)
-{
-    QImage image(size * ratio, KeptFormat);
-    image.setDevicePixelRatio(ratio);
-    if (!ReadKept(KeptFile(name, image.size()), image))
-        return {};
-    return QPixmap::fromImage(std::move(image));
-}
-
-void KeepPicture(const QString &name, const QImage &picture, const QString &replacing)
-{
-    const QString file = KeptFile(name, picture.size());
-    Keep(file, picture.convertToFormat(KeptFormat));
-    if (replacing.isEmpty())
-        return;
-    QDir folder = QFileInfo(file).dir();
-    for (const QString &other : folder.entryList({replacing + QLatin1Char('*')}, QDir::Files)) {
-        if (other != QFileInfo(file).fileName())
-            folder.remove(other);
-    }
 }

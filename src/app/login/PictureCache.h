@@ -15,9 +15,3 @@ class QSize;
 // or is not as long as the picture is drawn again, one that cannot be written is not kept.
 QPixmap CachedPicture(const QString &name, const QSize &size, qreal ratio,
                       const std::function<void(QPainter &painter)> &draw);
-
-// The picture kept under this name for this size, or a null pixmap when none is.
-QPixmap KeptPicture(const QString &name, const QSize &size, qreal ratio);
-// Keeps a picture (of any format) under this name. Pictures kept under other names that
-// start with `replacing` are removed: they were kept for what is no longer shown.
-void KeepPicture(const QString &name, const QImage &picture, const QString &replacing = {});

@@ -4,15 +4,14 @@
 #include "app/login/LoginArtwork.h"
 #include "app/login/PictureBox.h"
 #include "app/login/PictureButton.h"
-#include "app/login/PictureCache.h"
 #include "app/login/WindowRegistry.h"
 #include "common/MessageBoxes.h"
+#include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
-#include "connection/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "masterdata/LoginHelper.h"
 
@@ -20,15 +19,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QCryptographicHash>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 
 #include <memory>
@@ -53,7 +49,6 @@ QComboBox QAbstractItemView {
 }
 )");
 
-const QString PanelSnapshotPrefix = QStringLiteral("login-snapshot-");
 const QString PasswordHint = QStringLiteral("初始密码为空");
 
 QLabel *CreateLabel(QWidget *parent, const QString &name, const QString &text, int x, int y, int pixelSize)
@@ -112,6 +107,28 @@ void TfrmLogin::CreateControls()
     sLabel1 = CreateLabel(spnlLoginUI, QStringLiteral("sLabel1"),
                           QStringLiteral("最高管理员: admin   默认无密码"), 133, 161, 11);
 
+    cbUserName = new QComboBox(spnlLoginUI);
+    cbUserName->setObjectName(QStringLiteral("cbUserName"));
+    cbUserName->setEditable(true);
+    cbUserName->setInsertPolicy(QComboBox::NoInsert);
+    // A combo box that completes regardless of case also replaces the typed name by the
+    // listed one when the box is left; the name is remembered as typed, so both match case.
+    cbUserName->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    cbUserName->setGeometry(119, 72, 190, 24);
+
+    edtPWD = new QLineEdit(spnlLoginUI);
+    edtPWD->setObjectName(QStringLiteral("edtPWD"));
+    edtPWD->setEchoMode(QLineEdit::Password);
+    // A star for every character. The edit reads its password character only when its
+    // style changes, so it is polished first and then given the rule of its own.
+    edtPWD->ensurePolished();
+    edtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    edtPWD->setToolTip(PasswordHint);
+    // The form translation leaves edit texts alone, the grey hint in the box included.
+    edtPWD->setPlaceholderText(TranslateText(PasswordHint));
+    edtPWD->setGeometry(119, 118, 190, 24);
+    setTabOrder(cbUserName, edtPWD);
+
     imgLogin = new PictureButton(PaintLoginButton, spnlLoginUI);
     imgLogin->setObjectName(QStringLiteral("imgLogin"));
     imgLogin->setToolTip(QStringLiteral("登录"));
@@ -133,107 +150,6 @@ void TfrmLogin::CreateControls()
     addAction(actLogin);
 }
 
-void TfrmLogin::CreateFields()
-{
-    cbUserName = new QComboBox(spnlLoginUI);
-    cbUserName->setObjectName(QStringLiteral("cbUserName"));
-    cbUserName->setEditable(true);
-    cbUserName->setInsertPolicy(QComboBox::NoInsert);
-    // A combo box that completes regardless of case also replaces the typed name by the
-    // listed one when the box is left; the name is remembered as typed, so both match case.
-    cbUserName->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    cbUserName->setGeometry(119, 72, 190, 24);
-
-    edtPWD = new QLineEdit(spnlLoginUI);
-    edtPWD->setObjectName(QStringLiteral("edtPWD"));
-    edtPWD->setEchoMode(QLineEdit::Password);
-    // A star for every character. The edit reads its password character only when its
-    // style changes, so it is polished first and then given the rule of its own.
-    edtPWD->ensurePolished();
-    edtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    edtPWD->setToolTip(PasswordHint);
-    // The form translation leaves edit texts alone, the grey hint in the box included.
-    edtPWD->setPlaceholderText(TranslateText(PasswordHint));
-    edtPWD->setGeometry(119, 118, 190, 24);
-    TranslateForm(edtPWD);
-
-    setTabOrder(cbUserName, edtPWD);
-    for (QWidget *field : {static_cast<QWidget *>(cbUserName), static_cast<QWidget *>(edtPWD)}) {
-        field->installEventFilter(this);
-        for (QWidget *child : field->findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-}
-
-QList<QWidget *> TfrmLogin::PanelControls() const
-{
-    // The remote link is not among them: it is never shown.
-    return {sLabel1, sLabel2, sLabel3, imgLogin, imgExit};
-}
-
-QString TfrmLogin::PanelSnapshotName() const
-{
-    // Everything the panel's look depends on besides the drawing of its pictures, which
-    // the kept file's name carries anyway.
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QStringList parts{QString::fromLatin1(qVersion()),
-                            QApplication::style()->name(),
-                            qApp->styleSheet(),
-                            LoginFontFamily,
-                            sLabel1->text(),
-                            sLabel2->text(),
-                            sLabel3->text(),
-                            TranslateText(PasswordHint)};
-    for (const QString &part : parts) {
-        hash.addData(part.toUtf8());
-        hash.addData(QByteArrayView("\0", 1));
-    }
-    return PanelSnapshotPrefix + QString::fromLatin1(hash.result().toHex().left(16));
-}
-
-void TfrmLogin::MakeControlsLive()
-{
-    if (ControlsLive)
-        return;
-    ControlsLive = true;
-    CreateFields();
-    FitTranslatedLabels();
-    if (StoodIn) {
-        imgLoginUI->SetStandIn({});
-        for (QWidget *control : PanelControls())
-            control->show();
-        cbUserName->show();
-        edtPWD->show();
-        for (std::function<void()> &run : std::exchange(FAfterLive, {}))
-            new AfterFirstPaint(edtPWD, std::move(run));
-    }
-    edtPWD->setFocus();
-}
-
-void TfrmLogin::AfterLiveFrame(std::function<void()> run)
-{
-    if (StoodIn && !ControlsLive)
-        FAfterLive.push_back(std::move(run));
-    else
-        new AfterFirstPaint(this, std::move(run));
-}
-
-void TfrmLogin::KeepPanelSnapshot()
-{
-    // Only as it looks before anything is typed or listed.
-    if (StoodIn || SnapshotKept || !cbUserName->currentText().isEmpty() || !edtPWD->text().isEmpty())
-        return;
-    SnapshotKept = true;
-    // As the next start will show it before its first frame: names not yet listed.
-    // Without the frame's own background: the panel is translucent over the window's.
-    const qreal ratio = spnlLoginUI->devicePixelRatioF();
-    QImage panel(spnlLoginUI->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    panel.setDevicePixelRatio(ratio);
-    panel.fill(Qt::transparent);
-    spnlLoginUI->render(&panel, QPoint(), QRegion(), QWidget::DrawChildren);
-    KeepPicture(PanelSnapshotName(), panel, PanelSnapshotPrefix);
-}
-
 void TfrmLogin::FormCreate()
 {
     CreateControls();
@@ -252,20 +168,8 @@ void TfrmLogin::FormCreate()
         child->installEventFilter(this);
 
     TranslateForm(this);
-
-    // The texts of the panel need the fonts, and loading them takes longer than the rest
-    // of the first frame. When the panel was kept as it looked at an earlier start, with
-    // the same texts, that picture stands in for the controls in the first frame and
-    // they come alive right after it; otherwise they are live from the start.
-    const QPixmap kept = KeptPicture(PanelSnapshotName(), spnlLoginUI->size(), devicePixelRatioF());
-    if (kept.isNull()) {
-        MakeControlsLive();
-        return;
-    }
-    StoodIn = true;
-    for (QWidget *control : PanelControls())
-        control->hide();
-    imgLoginUI->SetStandIn(kept);
+    FitTranslatedLabels();
+    edtPWD->setFocus();
 }
 
 void TfrmLogin::FitTranslatedLabels()
@@ -321,28 +225,28 @@ void TfrmLogin::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TfrmLogin::AfterFirstFrame(std::function<void()> run)
+{
+    new AfterFirstPaint(this, std::move(run));
+}
+
 void TfrmLogin::FormShow()
 {
-    // The fields come alive right after the first frame when the kept panel stood in for
-    // them. Opening the database waits until they are there, behind whatever else waits
-    // for that frame.
+    // Opening the database waits until the operator sees the login, behind whatever else
+    // waits for that frame, and the grove is drawn after that.
     UsersListed = false;
-    new AfterFirstPaint(this, [this] { QTimer::singleShot(0, this, &TfrmLogin::MakeControlsLive); });
-    AfterLiveFrame([this] {
+    AfterFirstFrame([this] {
         QTimer::singleShot(0, this, [this] {
-            KeepPanelSnapshot();
             if (!UsersListed)
                 ListUsers();
             imgBackground->StartDrawingAside();
         });
     });
-    if (edtPWD != nullptr)
-        edtPWD->setFocus();
+    edtPWD->setFocus();
 }
 
 void TfrmLogin::ListUsers()
 {
-    MakeControlsLive();
     // Without a database the list simply stays empty; the login itself says why.
     if (TestConnection(3))
         BindUserCombo(cbUserName);
@@ -359,7 +263,6 @@ void BindUserCombo(QComboBox *combo)
 void TfrmLogin::actLoginExecute()
 {
     // A login faster than the first frame still finds the last login name proposed.
-    MakeControlsLive();
     if (!UsersListed)
         ListUsers();
     if (!TestConnection(3)) {
@@ -422,13 +325,6 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
     // The drop-down list of the user combo is a window of its own; Enter there picks a name.
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && !ControlsLive) {
-        // A key faster than the live fields brings them to life and goes where the focus
-        // starts, the password box (through this filter again, for Enter and Escape).
-        MakeControlsLive();
-        QCoreApplication::sendEvent(edtPWD, event);
-        return true;
-    }
     if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == lblSqlServer && event->type() == QEvent::MouseButtonRelease) {

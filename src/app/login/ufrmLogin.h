@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <vector>
 
 class PictureBox;
 class PictureButton;
@@ -29,7 +28,6 @@ public:
     QLabel *sLabel1 = nullptr;
     QLabel *sLabel2 = nullptr;
     QLabel *sLabel3 = nullptr;
-    // Created with the live controls (ControlsLive), which may follow the first frame.
     QComboBox *cbUserName = nullptr;
     QLineEdit *edtPWD = nullptr;
     PictureButton *imgLogin = nullptr;
@@ -39,16 +37,13 @@ public:
 
     // Set once the accounts are in the user combo, right after the first frame.
     bool UsersListed = false;
-    // Set once the panel's controls are shown and sized (FormCreate).
-    bool ControlsLive = false;
 
     void actLoginExecute();
     void imgExitClick();
     void lblSqlServerClick();
-    // Runs a function right after the first frame that shows the live controls: the
-    // window's first frame, or the one after it when the kept panel stood in for them.
-    // Called before the window is shown.
-    void AfterLiveFrame(std::function<void()> run);
+    // Runs a function right after the window's first frame, for work the operator need not
+    // wait for to see the login. Called before the window is shown.
+    void AfterFirstFrame(std::function<void()> run);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,10 +51,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool StoodIn = false;
-    bool SnapshotKept = false;
-    std::vector<std::function<void()>> FAfterLive;
-
     void FormCreate();
     void FormShow();
     void ListUsers();
@@ -67,11 +58,6 @@ private:
     void CreateControls();
     void CentreLoginPanel();
     void FitTranslatedLabels();
-    QList<QWidget *> PanelControls() const;
-    QString PanelSnapshotName() const;
-    void CreateFields();
-    void MakeControlsLive();
-    void KeepPanelSnapshot();
     void ShowRemoteConnectionWindow();
 };
 
