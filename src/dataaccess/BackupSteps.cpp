@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -32,7 +33,8 @@ QString TranslateText(const QString &text)
 
 QString FileErrorText(int errorNumber)
 {
-    return Words().FileError ? Words().FileError(errorNumber) : QString::number(errorNumber);
+    return Words().FileError ? Words().FileError(errorNumber)
+                             : QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 QString PrepareFolder(const QString &folder, const QString &fileName, QString *target)

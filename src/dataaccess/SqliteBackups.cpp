@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 
 using namespace BackupSteps;
 
