@@ -8,8 +8,8 @@
 //
 // The two sides run interleaved on the same file (cp, backup, cp, backup, …), so the page
 // cache and the disk treat both alike; each prints its median and minimum.
+#include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
-#include "maintenance/DatabaseBackup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -86,6 +86,7 @@ int main(int argc, char *argv[])
     const QString copies = temporary.filePath("copies");
     QDir().mkpath(copies);
     Times cp, backup, check;
+    const std::unique_ptr<DatabaseBackups> backups = MakeSqliteBackups(database);
     for (int pair = 0; pair < pairs; ++pair) {
         const QString copy = copies + "/copy.db";
         QElapsedTimer timer;
@@ -99,16 +100,16 @@ int main(int argc, char *argv[])
 
         BackupOptions options;
         options.Check = false;
-        const QDateTime moment = QDateTime(QDate(2018, 1, 1), QTime(0, 0)).addSecs(pair);
         timer.restart();
-        const MaintenanceOutcome made = BackupDatabaseFile(database, copies, moment, options);
+        const MaintenanceOutcome made
+            = backups->Backup(copies, QStringLiteral("backup%1.bak").arg(pair), options);
         backup.Values.push_back(Milliseconds(timer));
         if (!made.Ok) {
             std::fprintf(stderr, "backup failed: %s\n", qUtf8Printable(made.Reason));
             return 1;
         }
         timer.restart();
-        const MaintenanceOutcome verdict = VerifyBackupFile(made.File);
+        const MaintenanceOutcome verdict = backups->Verify(made.File, {});
         check.Values.push_back(Milliseconds(timer));
         if (!verdict.Ok)
             return 1;

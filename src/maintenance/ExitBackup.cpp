@@ -3,15 +3,12 @@
 #include "common/ReceiptRecords.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "maintenance/ServerBackup.h"
 
 MaintenanceOutcome BackupIntoBackupFolder(const QDateTime &moment, const CopyProgress &progress)
 {
     BackupOptions options;
     options.Progress = progress;
-    if (UsingServerDatabase())
-        return BackupServerDatabase(ChosenServer(), BackupFolder(), moment, options);
-    return BackupOpenDatabase(BackupFolder(), moment, options);
+    return BackupDatabase(BackupFolder(), BackupFileName(moment), options);
 }
 
 void RememberExitBackup(const MaintenanceOutcome &outcome, const QDateTime &moment)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/DatabaseBackup.h"
+#include "maintenance/Backups.h"
 
 #include <QDateTime>
 #include <QString>

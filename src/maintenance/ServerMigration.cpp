@@ -1,7 +1,8 @@
 #include "ServerMigration.h"
 
+#include "dataaccess/DatabaseBackups.h"
+#include "dataaccess/DatabaseSchema.h"
 #include "localisation/LanguageHelper.h"
-#include "maintenance/DatabaseBackup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -313,7 +314,7 @@ MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &run
         return Failed(TranslateText(QStringLiteral("数据库文件不存在：%1")).arg(databaseFile));
     // The same check as before a restore: a damaged file is not moved to become the
     // database of every desk.
-    const MaintenanceOutcome verified = VerifyBackupFile(databaseFile);
+    const MaintenanceOutcome verified = MakeSqliteBackups(databaseFile)->Verify(databaseFile, {});
     if (!verified.Ok)
         return Failed(TranslateText(QStringLiteral("本地数据库不能迁移：%1")).arg(verified.Reason));
     LocalDatabase local;

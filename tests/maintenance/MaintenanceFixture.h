@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 // Small databases of known content for the backup and restore tests.
 namespace MaintenanceFixture {
 
@@ -101,6 +103,40 @@ inline bool DamageTable(const QString &file, const char *table)
     if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize))
         return false;
     return f.write(QByteArray(64, '\x7f')) == 64;
+}
+
+// The permission bits of a file (0600), or -1 when it is not there.
+inline int PermissionBits(const QString &file)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+// The process's umask for as long as the object lives.
+class UmaskFor
+{
+public:
+    explicit UmaskFor(mode_t mask)
+        : FPrevious(::umask(mask))
+    {}
+    ~UmaskFor() { ::umask(FPrevious); }
+    UmaskFor(const UmaskFor &) = delete;
+    UmaskFor &operator=(const UmaskFor &) = delete;
+
+private:
+    mode_t FPrevious;
+};
+
+// A file that starts as a server's dump does ("PGDMP"), for the checks that look at the
+// first bytes before anything else.
+inline bool WriteServerDumpLookalike(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray("PGDMP") + QByteArray(4000, '\x01')) > 0;
 }
 
 } // namespace MaintenanceFixture

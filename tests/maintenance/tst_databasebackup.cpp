@@ -4,7 +4,7 @@
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "maintenance/DatabaseBackup.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ExitBackup.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +28,11 @@ const QDateTime Moment(QDate(2018, 1, 1), QTime(9, 5, 3));
 QStringList FilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+MaintenanceOutcome BackupAt(const QString &folder, const QDateTime &moment)
+{
+    return BackupDatabase(folder, BackupFileName(moment));
 }
 } // namespace
 
@@ -54,7 +59,7 @@ private Q_SLOTS:
         QTemporaryDir backups;
         const QString folder = backups.path() + "/备份";
 
-        const MaintenanceOutcome made = BackupOpenDatabase(folder, Moment);
+        const MaintenanceOutcome made = BackupAt(folder, Moment);
         QVERIFY2(made.Ok, qPrintable(made.Reason));
         QCOMPARE(made.File, folder + "/Data_2018_01_01_09：05：03.bak");
         QCOMPARE(FilesIn(folder), QStringList{"Data_2018_01_01_09：05：03.bak"});
@@ -64,7 +69,7 @@ private Q_SLOTS:
         // The second in the same second is refused and leaves the first as it was.
         const QByteArray first = Digest(made.File);
         QVERIFY(SetMarker(app.DatabasePath(), "marker-B"));
-        const MaintenanceOutcome again = BackupOpenDatabase(folder, Moment);
+        const MaintenanceOutcome again = BackupAt(folder, Moment);
         QVERIFY(!again.Ok);
         QVERIFY2(again.Reason.contains("已存在"), qPrintable(again.Reason));
         QCOMPARE(Digest(made.File), first);
@@ -89,7 +94,7 @@ private Q_SLOTS:
         TestAppDir app(database ? TestAppDir::WithDatabase : TestAppDir::Empty);
         QTemporaryDir backups;
         const QString target = folder.isEmpty() ? QString() : backups.path() + "/" + folder;
-        const MaintenanceOutcome outcome = BackupOpenDatabase(target, Moment);
+        const MaintenanceOutcome outcome = BackupAt(target, Moment);
         QVERIFY(!outcome.Ok);
         QVERIFY2(outcome.Reason.startsWith(reason), qPrintable(outcome.Reason));
         QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -131,7 +136,7 @@ private Q_SLOTS:
         QTemporaryDir backups;
         QList<int> pairs;
         for (int i = 0; i < 8; ++i) {
-            const MaintenanceOutcome made = BackupOpenDatabase(backups.path(), Moment.addSecs(i));
+            const MaintenanceOutcome made = BackupAt(backups.path(), Moment.addSecs(i));
             QVERIFY2(made.Ok, qPrintable(made.Reason));
             sqlite3 *copy = nullptr;
             sqlite3_stmt *statement = nullptr;
@@ -166,7 +171,7 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         QVERIFY(DamageTable(app.DatabasePath(), "tb_Remark"));
         QTemporaryDir backups;
-        const MaintenanceOutcome made = BackupOpenDatabase(backups.path(), Moment);
+        const MaintenanceOutcome made = BackupAt(backups.path(), Moment);
         QVERIFY(!made.Ok);
         QVERIFY2(made.Reason.startsWith(DamagedDatabaseText), qPrintable(made.Reason));
         QCOMPARE(FilesIn(backups.path()), QStringList());
@@ -182,7 +187,7 @@ private Q_SLOTS:
         TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         SetCurrentLanguageName("English");
         const auto chinese = qScopeGuard([] { SetCurrentLanguageName("简体中文"); });
-        QCOMPARE(BackupOpenDatabase(QString(), Moment).Reason, QString("No backup folder is set"));
+        QCOMPARE(BackupAt(QString(), Moment).Reason, QString("No backup folder is set"));
         QTemporaryDir work;
         QCOMPARE(VerifyBackupFile(work.filePath("none.bak")).Reason,
                  "The file does not exist: " + work.filePath("none.bak"));
@@ -206,6 +211,8 @@ private Q_SLOTS:
                                         << "数据表 tb_ReceiptMain 缺少字段 TotalBig";
         QTest::newRow("damaged page") << "damaged"
                                       << "数据库文件已损坏";
+        QTest::newRow("server dump") << "dump"
+                                     << "这是服务器上数据库的备份，只能在使用远程数据库时还原";
     }
 
     void restoreRefusesWhatIsNoBackup()
@@ -225,13 +232,15 @@ private Q_SLOTS:
             junk.write(QByteArray(10000, 'x'));
         } else if (kind == "truncated" || kind == "damaged") {
             QVERIFY(AddRows(app.DatabasePath(), 3000, 200));
-            const MaintenanceOutcome made = BackupOpenDatabase(work.path(), Moment);
+            const MaintenanceOutcome made = BackupAt(work.path(), Moment);
             QVERIFY2(made.Ok, qPrintable(made.Reason));
             QVERIFY(QFile::rename(made.File, file));
             if (kind == "truncated")
                 QVERIFY(Truncate(file, QFileInfo(file).size() / 2));
             else
                 QVERIFY(DamageTable(file, "tb_Remark"));
+        } else if (kind == "dump") {
+            QVERIFY(WriteServerDumpLookalike(file));
         } else if (kind == "other") {
             QVERIFY(Exec(file, "create table guests(name text); insert into guests values('x')"));
         } else if (kind == "column") {
@@ -241,8 +250,7 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         const QByteArray before = Digest(app.DatabasePath());
 
-        const MaintenanceOutcome outcome
-            = RestoreDatabase(file, app.DatabasePath(), {backupFolder, Moment, {}});
+        const MaintenanceOutcome outcome = RestoreDatabase(file, backupFolder, Moment);
         QVERIFY(!outcome.Ok);
         QVERIFY2(outcome.Reason.contains(reason), qPrintable(outcome.Reason));
         QCOMPARE(Digest(app.DatabasePath()), before);
@@ -256,14 +264,13 @@ private Q_SLOTS:
         QTemporaryDir work;
         const QString backupFolder = work.path() + "/备份";
         QVERIFY(SetMarker(app.DatabasePath(), "marker-old"));
-        const MaintenanceOutcome made = BackupOpenDatabase(backupFolder, Moment);
+        const MaintenanceOutcome made = BackupAt(backupFolder, Moment);
         QVERIFY(made.Ok);
         // The program's connection is open on the database being replaced.
         QVERIFY(ExecSql("update tb_Remark set Name = 'marker-new' where Name = 'marker-old'"));
 
         const QDateTime later = Moment.addSecs(60);
-        const MaintenanceOutcome restored
-            = RestoreDatabase(made.File, app.DatabasePath(), {backupFolder, later, {}});
+        const MaintenanceOutcome restored = RestoreDatabase(made.File, backupFolder, later);
         QVERIFY2(restored.Ok, qPrintable(restored.Reason));
         QCOMPARE(restored.File, backupFolder + "/" + SafetyCopyFileName(later));
         QCOMPARE(Marker(restored.File), QString("marker-new"));
@@ -283,7 +290,7 @@ private Q_SLOTS:
         TestAppDir app;
         QTemporaryDir work;
         QVERIFY(SetMarker(app.DatabasePath(), "marker-good"));
-        const MaintenanceOutcome made = BackupOpenDatabase(work.path(), Moment);
+        const MaintenanceOutcome made = BackupAt(work.path(), Moment);
         QVERIFY(made.Ok);
         CloseDatabaseConnection();
         QFile current(app.DatabasePath());
@@ -292,11 +299,37 @@ private Q_SLOTS:
         current.close();
         const QByteArray damaged = Digest(app.DatabasePath());
 
-        const MaintenanceOutcome restored
-            = RestoreDatabase(made.File, app.DatabasePath(), {work.path(), Moment.addSecs(1), {}});
+        const MaintenanceOutcome restored = RestoreDatabase(made.File, work.path(), Moment.addSecs(1));
         QVERIFY2(restored.Ok, qPrintable(restored.Reason));
         QCOMPARE(Digest(restored.File), damaged);
         QCOMPARE(Marker(app.DatabasePath()), QString("marker-good"));
+    }
+
+    // A copy of the database is no more readable than the database: the guests' ID-card
+    // numbers are in it. The umask alone would make it 0644.
+    void copiesKeepTheDatabasesBits_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("owner and group") << 0640;
+    }
+
+    void copiesKeepTheDatabasesBits()
+    {
+        QFETCH(int, bits);
+        TestAppDir app;
+        const UmaskFor umask(022);
+        QVERIFY(::chmod(QFile::encodeName(app.DatabasePath()).constData(), mode_t(bits)) == 0);
+        QTemporaryDir work;
+        SetBackupFolder(work.path());
+        const MaintenanceOutcome made = BackupIntoBackupFolder(Moment);
+        QVERIFY2(made.Ok, qPrintable(made.Reason));
+        QCOMPARE(PermissionBits(made.File), bits);
+
+        const MaintenanceOutcome restored = RestoreDatabase(made.File, work.path(), Moment.addSecs(1));
+        QVERIFY2(restored.Ok, qPrintable(restored.Reason));
+        QCOMPARE(PermissionBits(restored.File), bits);
+        QCOMPARE(PermissionBits(app.DatabasePath()), bits);
     }
 
     void oldBackupsGoBeyondTheNewestN()
@@ -304,10 +337,8 @@ private Q_SLOTS:
         TestAppDir app;
         QTemporaryDir backups;
         for (int i = 0; i < 4; ++i)
-            QVERIFY(BackupOpenDatabase(backups.path(), Moment.addDays(i)).Ok);
-        BackupOptions safety;
-        safety.FileName = SafetyCopyFileName(Moment.addDays(-5));
-        QVERIFY(BackupOpenDatabase(backups.path(), Moment, safety).Ok);
+            QVERIFY(BackupAt(backups.path(), Moment.addDays(i)).Ok);
+        QVERIFY(BackupDatabase(backups.path(), SafetyCopyFileName(Moment.addDays(-5))).Ok);
 
         QStringList removed;
         QString error;

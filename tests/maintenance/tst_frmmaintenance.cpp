@@ -1,14 +1,14 @@
 // The backup, restore and remote-settings windows, driven by their controls.
 #include "MaintenanceFixture.h"
 #include "app/ui/ufrmMain.h"
+#include "connection/TextCipher.h"
+#include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "maintenance/DatabaseBackup.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ExitBackup.h"
-#include "connection/TextCipher.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
-#include "connection/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
@@ -172,6 +172,10 @@ private Q_SLOTS:
                                   << "@/" << true << 1 << "提示：请选择备份文件进行还原 ";
         QTest::newRow("junk") << "管理员"
                               << "@junk" << true << 1 << "提示：还原数据失败！不是数据库文件";
+        QTest::newRow("a server's dump")
+            << "管理员"
+            << "@dump" << true << 1
+            << "提示：还原数据失败！这是服务器上数据库的备份，只能在使用远程数据库时还原";
     }
 
     void restoreIsRefusedAndLeavesTheDatabase()
@@ -187,7 +191,7 @@ private Q_SLOTS:
         SetCurrentUser({"someone", "某人", role});
         QTemporaryDir work;
         SetBackupFolder(work.path() + "/备份");
-        QVERIFY(BackupOpenDatabase(work.path(), QDateTime::currentDateTime()).Ok);
+        QVERIFY(BackupDatabase(work.path(), BackupFileName(QDateTime::currentDateTime())).Ok);
         const QString backup = work.path() + "/" + QDir(work.path()).entryList({"Data_*.bak"}).first();
         const QString junk = work.path() + "/junk.bak";
         {
@@ -195,6 +199,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(3000, 'j'));
         }
+        const QString dump = work.path() + "/dump.bak";
+        QVERIFY(WriteServerDumpLookalike(dump));
         QVERIFY(ExecSql("insert into tb_Remark(Name) values('今天的备注')"));
         CloseDatabaseConnection();
         const QByteArray before = Digest(app.DatabasePath());
@@ -206,6 +212,7 @@ private Q_SLOTS:
         };
         window.edtPath->setText(path == "@backup"       ? backup
                                 : path == "@junk"       ? junk
+                                : path == "@dump"       ? dump
                                 : path.startsWith("@/") ? work.path() + path.mid(1)
                                                         : path);
         ClickRestore(window);
@@ -231,7 +238,7 @@ private Q_SLOTS:
         SetBackupFolder(work.path());
         QVERIFY(SetMarker(app.DatabasePath(), "marker-backup"));
         const MaintenanceOutcome made
-            = BackupOpenDatabase(work.path(), QDateTime::currentDateTime().addDays(-1));
+            = BackupDatabase(work.path(), BackupFileName(QDateTime::currentDateTime().addDays(-1)));
         QVERIFY(made.Ok);
         QVERIFY(SetMarker(app.DatabasePath(), "marker-today"));
 

@@ -1,11 +1,11 @@
 // The command-line tool: exit codes, and a kill at any moment during a backup or a restore
 // never leaves a partial backup under a final name or a broken database.
 #include "MaintenanceFixture.h"
-#include "core/IniHelper.h"
 #include "connection/DataFolderLock.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/ServerBackup.h"
 #include "connection/TextCipher.h"
+#include "core/IniHelper.h"
+#include "dataaccess/DatabaseBackups.h"
+#include "maintenance/Backups.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -50,6 +50,12 @@ bool KillAfter(const QStringList &arguments, int milliseconds)
         process.kill(); // SIGKILL: no clean-up of any kind
     process.waitForFinished();
     return running;
+}
+
+bool IsDump(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
 }
 
 QStringList FinalBackups(const QString &folder)
@@ -102,6 +108,8 @@ private Q_SLOTS:
         QTest::newRow("verify a backup") << QStringList{"verify", "@backup"} << 0 << "完好";
         QTest::newRow("verify junk") << QStringList{"verify", "@junk"} << 1 << "不是数据库文件";
         QTest::newRow("verify missing") << QStringList{"verify", "@/none.bak"} << 1 << "文件不存在";
+        QTest::newRow("verify a server's dump")
+            << QStringList{"verify", "@dump"} << 1 << "不能还原：这是服务器上数据库的备份";
         QTest::newRow("restore junk") << QStringList{"restore", "@junk"} << 1 << "还原数据失败";
         QTest::newRow("restore a backup") << QStringList{"restore", "@backup"} << 0 << "已还原";
         QTest::newRow("restore in use") << QStringList{"restore", "@backup", "@inuse"} << 3 << "正在使用";
@@ -116,9 +124,9 @@ private Q_SLOTS:
         QFETCH(QString, says);
         DataFolder data;
         const QString backup = data.Root.path() + "/chosen.bak";
-        BackupOptions named;
-        named.FileName = "chosen.bak";
-        QVERIFY(BackupDatabaseFile(data.Database, data.Root.path(), QDateTime::currentDateTime(), named).Ok);
+        QVERIFY(MakeSqliteBackups(data.Database)->Backup(data.Root.path(), "chosen.bak", {}).Ok);
+        const QString dump = data.Root.path() + "/dump.bak";
+        QVERIFY(WriteServerDumpLookalike(dump));
         const QString junk = data.Root.path() + "/junk.bak";
         {
             QFile file(junk);
@@ -135,6 +143,8 @@ private Q_SLOTS:
                 expanded << backup;
             else if (argument == "@junk")
                 expanded << junk;
+            else if (argument == "@dump")
+                expanded << dump;
             else if (argument == "@backups")
                 expanded << data.Backups;
             else if (argument == "@inuse")
@@ -186,12 +196,20 @@ private Q_SLOTS:
         const Setting<bool> &enabled = Settings::SqlServerEnabled;
         QVERIFY(IniWriteBool(enabled.Section, enabled.Key, true, config));
         const QByteArray file = Digest(data.Database);
+        const UmaskFor umask(022);
         run = Ctl({"--data", data.Data, "backup"});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
         const QString dump = run.Out.trimmed();
-        QVERIFY2(dump.startsWith(data.Backups + "/Data_") && IsServerDumpFile(dump), qPrintable(dump));
-        run = Ctl({"verify", dump});
+        QVERIFY2(dump.startsWith(data.Backups + "/Data_") && IsDump(dump), qPrintable(dump));
+        QCOMPARE(PermissionBits(dump), 0600);
+        run = Ctl({"--data", data.Data, "verify", dump});
         QVERIFY2(run.Code == 0 && run.Out.contains("完好"), qPrintable(run.Out + run.Err));
+        // A copy of the local file is no backup of the server's database.
+        const QString copy = data.Root.path() + "/file.bak";
+        QVERIFY(MakeSqliteBackups(data.Database)->Backup(data.Root.path(), "file.bak", {}).Ok);
+        run = Ctl({"--data", data.Data, "verify", copy});
+        QVERIFY2(run.Code == 1 && run.Err.contains("不能还原：这是本地数据库的备份"),
+                 qPrintable(run.Out + run.Err));
         {
             const QString name = "other-desk";
             {
@@ -214,14 +232,35 @@ private Q_SLOTS:
         DataFolder data;
         QDir().mkpath(data.Backups);
         for (int day = 1; day <= 3; ++day)
-            QVERIFY(BackupDatabaseFile(data.Database, data.Backups,
-                                       QDateTime(QDate(2018, 1, day), QTime(9, 0)), {})
-                        .Ok);
+            QVERIFY(
+                MakeSqliteBackups(data.Database)
+                    ->Backup(data.Backups, BackupFileName(QDateTime(QDate(2018, 1, day), QTime(9, 0))), {})
+                    .Ok);
         const Run run = Ctl({"--data", data.Data, "backup", "--keep", "2"});
         QCOMPARE(run.Code, 0);
         const QStringList kept = FinalBackups(data.Backups);
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept.first(), QString("Data_2018_01_03_09：00：00.bak"));
+    }
+
+    // The guests' ID-card numbers are in every copy of the database: under a umask that
+    // would give 0644, the backup, the safety copy and the restored database stay 0600.
+    void copiesKeepTheDatabasesBits()
+    {
+        DataFolder data;
+        const UmaskFor umask(022);
+        QVERIFY(QFile::setPermissions(data.Database, QFile::ReadOwner | QFile::WriteOwner));
+        Run run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        const QString backup = run.Out.trimmed();
+        QCOMPARE(PermissionBits(backup), 0600);
+
+        run = Ctl({"--data", data.Data, "restore", backup});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        QCOMPARE(PermissionBits(data.Database), 0600);
+        const QStringList safety = QDir(data.Backups).entryList({"Data_*_还原前.bak"});
+        QCOMPARE(safety.size(), 1);
+        QCOMPARE(PermissionBits(data.Backups + "/" + safety.first()), 0600);
     }
 
     void aKilledBackupNeverLeavesAPartialBackup()

@@ -1,10 +1,11 @@
 // Backups of a server database (pg_dump/pg_restore) and the move of a desk's file to a
 // server, against the throw-away server of the test run.
 #include "MaintenanceFixture.h"
+#include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/ServerDatabase.h"
 #include "maintenance/BackupFolder.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ExitBackup.h"
-#include "maintenance/ServerBackup.h"
 #include "maintenance/ServerMigration.h"
 #include "support/TestServer.h"
 
@@ -75,6 +76,25 @@ QDateTime At(int hour)
     return QDateTime(QDate(2024, 5, 1), QTime(hour, 0, 0));
 }
 
+bool IsDump(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+}
+
+MaintenanceOutcome DumpAt(const ServerSettings &server, const QString &folder, int hour, bool check = true)
+{
+    BackupOptions options;
+    options.Check = check;
+    return MakePostgresBackups(server)->Backup(folder, BackupFileName(At(hour)), options);
+}
+
+MaintenanceOutcome RestoreAt(const ServerSettings &server, const QString &file, const QString &folder,
+                             int hour)
+{
+    return MakePostgresBackups(server)->Restore(file, {folder, SafetyCopyFileName(At(hour)), {}});
+}
+
 } // namespace
 
 class TestServerBackup : public QObject
@@ -99,31 +119,39 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString backups = folder.path() + "/备份";
 
-        // The backup of the window and of the exit, with the program on the server.
+        // The backup of the window and of the exit, with the program on the server; a dump
+        // holds the guests' data, so only its owner may read it.
+        const UmaskFor umask(022);
         UseServerDatabase(server);
         SetBackupFolder(backups);
         const MaintenanceOutcome backup = BackupIntoBackupFolder(At(9));
         QVERIFY2(backup.Ok, qPrintable(backup.Reason));
         QCOMPARE(backup.File, backups + "/" + BackupFileName(At(9)));
-        QVERIFY(IsServerDumpFile(backup.File));
+        QVERIFY(IsDump(backup.File));
+        QCOMPARE(PermissionBits(backup.File), 0600);
         QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{BackupFileName(At(9))});
         const MaintenanceOutcome verified = VerifyBackupFile(backup.File);
         QVERIFY2(verified.Ok, qPrintable(verified.Reason));
-        // The local restore does not take a dump for a database file.
+        // Each kind of database takes back only its own kind of backup, and says so.
         TestAppDir app;
         const MaintenanceOutcome local
-            = RestoreDatabase(backup.File, app.DatabasePath(), {backups, At(10), {}});
+            = MakeSqliteBackups(app.DatabasePath())
+                  ->Restore(backup.File, {backups, SafetyCopyFileName(At(10)), {}});
         QVERIFY(!local.Ok);
         QVERIFY2(local.Reason.contains("服务器"), qPrintable(local.Reason));
+        const MaintenanceOutcome fileCopy = VerifyBackupFile(app.DatabasePath());
+        QVERIFY(!fileCopy.Ok);
+        QVERIFY2(fileCopy.Reason.contains("本地数据库的备份"), qPrintable(fileCopy.Reason));
 
         {
             Session session(server);
             QVERIFY(session.Exec("insert into tb_Remark(Name) values ('after')"));
         }
-        const MaintenanceOutcome restored = RestoreServerDatabase(server, backup.File, {backups, At(11), {}});
+        const MaintenanceOutcome restored = RestoreDatabase(backup.File, backups, At(11));
         QVERIFY2(restored.Ok, qPrintable(restored.Reason));
         QCOMPARE(restored.File, backups + "/" + SafetyCopyFileName(At(11)));
-        QVERIFY(VerifyServerDump(restored.File).Ok);
+        QVERIFY(VerifyBackupFile(restored.File).Ok);
+        QCOMPARE(PermissionBits(restored.File), 0600);
         Session session(server);
         QCOMPARE(session.Values("select Name from tb_Remark order by ID"), QString("before"));
         // The counters came back with the rows: a new row gets a new ID.
@@ -139,7 +167,7 @@ private Q_SLOTS:
         ServerSettings wrong = database.Settings();
         wrong.Password = "Secret:With\\Marks-" + wrong.Password;
         QTemporaryDir folder;
-        const MaintenanceOutcome outcome = BackupServerDatabase(wrong, folder.path(), At(9));
+        const MaintenanceOutcome outcome = DumpAt(wrong, folder.path(), 9);
         QVERIFY(!outcome.Ok);
         QVERIFY2(outcome.Reason.contains("无法导出服务器上的数据库"), qPrintable(outcome.Reason));
         QVERIFY2(!outcome.Reason.contains("Secret"), qPrintable(outcome.Reason));
@@ -154,14 +182,13 @@ private Q_SLOTS:
         const ServerSettings server = database.Settings();
         QVERIFY(HasSchema(server));
         QTemporaryDir folder;
-        const MaintenanceOutcome backup = BackupServerDatabase(server, folder.path(), At(9));
+        const MaintenanceOutcome backup = DumpAt(server, folder.path(), 9);
         QVERIFY2(backup.Ok, qPrintable(backup.Reason));
 
         Session desk(server);
         QVERIFY(desk.Exec("insert into tb_Remark(Name) values ('typed at the other desk')"));
-        const MaintenanceOutcome outcome
-            = RestoreServerDatabase(server, backup.File, {folder.path(), At(10), {}});
-        QVERIFY(!outcome.Ok);
+        const MaintenanceOutcome outcome = RestoreAt(server, backup.File, folder.path(), 10);
+        QVERIFY(!outcome.Ok && outcome.InUse);
         QVERIFY2(outcome.Reason.contains("其他连接") && outcome.Reason.contains("piaofang（"),
                  qPrintable(outcome.Reason));
         QCOMPARE(desk.Values("select Name from tb_Remark"), QString("typed at the other desk"));
@@ -204,9 +231,7 @@ private Q_SLOTS:
                     "insert into tb_Remark(Name) select md5(i::text) from generate_series(1, 20000) i"));
             }
             QVERIFY(session.Exec("create table other(x int)"));
-            BackupOptions options;
-            options.Check = false;
-            const MaintenanceOutcome backup = BackupServerDatabase(server, folder.path(), At(9), options);
+            const MaintenanceOutcome backup = DumpAt(server, folder.path(), 9, false);
             QVERIFY2(backup.Ok, qPrintable(backup.Reason));
         }
         QFile f(file);
@@ -218,14 +243,13 @@ private Q_SLOTS:
             QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
             f.close();
         }
-        const MaintenanceOutcome outcome = VerifyServerDump(file);
+        const MaintenanceOutcome outcome = MakePostgresBackups(server)->Verify(file, {});
         QVERIFY(!outcome.Ok);
         QVERIFY2(outcome.Reason.contains(says), qPrintable(outcome.Reason));
         if (damage != "sqlite") {
             QVERIFY(!VerifyBackupFile(file).Ok);
             // Nor is it put back.
-            const MaintenanceOutcome restore
-                = RestoreServerDatabase(server, file, {folder.path(), At(10), {}});
+            const MaintenanceOutcome restore = RestoreAt(server, file, folder.path(), 10);
             QVERIFY(!restore.Ok);
         }
     }

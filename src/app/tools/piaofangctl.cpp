@@ -1,12 +1,11 @@
 // piaofangctl: the backups of a desk from cron or a systemd timer, without a window, and
 // the move of a desk's database to a shared server.
+#include "connection/DataFolderLock.h"
+#include "connection/ServerSettings.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "connection/DataFolderLock.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/ServerBackup.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ServerMigration.h"
-#include "connection/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -88,10 +87,7 @@ int Backup(const Arguments &arguments)
     const QString folder = arguments.To.isEmpty()
                                ? BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"))
                                : arguments.To;
-    const MaintenanceOutcome outcome
-        = UsingServerDatabase() ? BackupServerDatabase(ChosenServer(), folder, QDateTime::currentDateTime())
-                                : BackupDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"),
-                                                     folder, QDateTime::currentDateTime());
+    const MaintenanceOutcome outcome = BackupDatabase(folder, BackupFileName(QDateTime::currentDateTime()));
     if (!outcome.Ok) {
         Err(QStringLiteral("备份数据失败：%1").arg(outcome.Reason));
         return Failure;
@@ -124,39 +120,10 @@ int Verify(const Arguments &arguments)
     return Success;
 }
 
-int RestoreServer(const Arguments &arguments)
-{
-    const ServerSettings server = ChosenServer();
-    // Asked first, for the exit code that tells a script to try again later.
-    QString error;
-    const std::optional<QStringList> sessions = OtherServerSessions(server, &error);
-    if (sessions && !sessions->isEmpty()) {
-        Err(QStringLiteral("服务器上的数据库“%1”还有其他连接，请先让这些电脑退出程序再还原：%2")
-                .arg(server.Database, sessions->join(QStringLiteral("、"))));
-        return InUse;
-    }
-    RestoreOptions options;
-    options.BackupFolder = BackupFolderOf(arguments.ConfigFile());
-    options.Moment = QDateTime::currentDateTime();
-    const MaintenanceOutcome outcome = RestoreServerDatabase(server, arguments.Positional.first(), options);
-    if (!outcome.Ok) {
-        Err(QStringLiteral("还原数据失败！%1").arg(outcome.Reason));
-        if (!outcome.File.isEmpty())
-            Err(QStringLiteral("还原前的数据：%1").arg(outcome.File));
-        return Failure;
-    }
-    Out(QStringLiteral("已还原到服务器上的数据库“%1”：%2")
-            .arg(server.Database, arguments.Positional.first()));
-    Out(QStringLiteral("还原前的数据：%1").arg(outcome.File));
-    return Success;
-}
-
 int Restore(const Arguments &arguments)
 {
     if (arguments.Positional.size() != 1)
         return Usage2(QStringLiteral("restore 需要一个文件"));
-    if (UsingServerDatabase())
-        return RestoreServer(arguments);
     if (!QFileInfo(arguments.DataFolder).isDir()) {
         Err(QStringLiteral("还原数据失败：数据目录不存在：%1").arg(arguments.DataFolder));
         return Failure;
@@ -167,16 +134,20 @@ int Restore(const Arguments &arguments)
         Err(QStringLiteral("竹砾票坊正在使用这个数据目录，请先退出程序再还原：%1").arg(arguments.DataFolder));
         return InUse;
     }
-    RestoreOptions options;
-    options.BackupFolder = BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"));
-    options.Moment = QDateTime::currentDateTime();
-    const MaintenanceOutcome outcome = RestoreDatabase(
-        arguments.Positional.first(), arguments.DataFolder + QStringLiteral("/Data.db"), options);
+    const QString file = arguments.Positional.first();
+    const MaintenanceOutcome outcome
+        = RestoreDatabase(file, BackupFolderOf(arguments.ConfigFile()), QDateTime::currentDateTime());
+    if (outcome.InUse) {
+        Err(outcome.Reason);
+        return InUse;
+    }
     if (!outcome.Ok) {
         Err(QStringLiteral("还原数据失败！%1").arg(outcome.Reason));
+        if (!outcome.File.isEmpty())
+            Err(QStringLiteral("还原前的数据：%1").arg(outcome.File));
         return Failure;
     }
-    Out(QStringLiteral("已还原：%1").arg(arguments.Positional.first()));
+    Out(QStringLiteral("已还原到%1：%2").arg(DatabaseInUseName(), file));
     if (!outcome.File.isEmpty())
         Out(QStringLiteral("还原前的数据：%1").arg(outcome.File));
     return Success;
@@ -296,6 +267,7 @@ int main(int argc, char *argv[])
     // The same database as the program at this data folder: the server when its settings
     // say so, never the local file instead.
     UseServerDatabase(ServerToUseOf(arguments.ConfigFile()));
+    UseLocalDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"));
     if (command == QLatin1String("backup"))
         return Backup(arguments);
     if (command == QLatin1String("migrate"))

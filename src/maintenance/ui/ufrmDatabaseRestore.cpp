@@ -3,13 +3,11 @@
 #include "common/MessageBoxes.h"
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
-#include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "maintenance/BackupFolder.h"
-#include "maintenance/DatabaseBackup.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ExitBackup.h"
-#include "maintenance/ServerBackup.h"
 #include "maintenance/ui/MaintenanceWindow.h"
 #include "masterdata/CurrentUser.h"
 
@@ -122,14 +120,8 @@ void TfrmDatabaseRestore::btnRestoreClick()
     MaintenanceOutcome outcome;
     {
         CopyProgressShower progress(pbCopy);
-        RestoreOptions options;
-        options.BackupFolder = BackupFolder();
-        options.Moment = QDateTime::currentDateTime();
-        options.Progress = [&progress](int done, int total) {
-            progress(done, total);
-        };
-        outcome = UsingServerDatabase() ? RestoreServerDatabase(ChosenServer(), path, options)
-                                        : RestoreDatabase(path, DatabaseFilePath(), options);
+        outcome = RestoreDatabase(path, BackupFolder(), QDateTime::currentDateTime(),
+                                  [&progress](int done, int total) { progress(done, total); });
     }
     btnRestore->setEnabled(true);
     if (!outcome.Ok) {

@@ -1,10 +1,13 @@
-#include "ServerBackup.h"
-
-#include "BackupFileSteps.h"
-
-#include "core/FileProblems.h"
+// The backups of a server database, made and put back by PostgreSQL's own tools (pg_dump
+// and pg_restore, from the PATH or the installed PostgreSQL). The password reaches the
+// tools through a password file of this process alone, never on a command line.
 #include "dataaccess/ADOHelper.h"
-#include "localisation/LanguageHelper.h"
+#include "dataaccess/BackupSteps.h"
+#include "dataaccess/DatabaseBackups.h"
+#include "dataaccess/DatabaseSchema.h"
+#include "dataaccess/ServerDatabase.h"
+
+#include "common/PublishedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,14 +23,11 @@
 #include <QUuid>
 #include <QVersionNumber>
 
-#include <cerrno>
+#include <optional>
+
+using namespace BackupSteps;
 
 namespace {
-
-MaintenanceOutcome Failed(const QString &reason)
-{
-    return {false, reason, {}};
-}
 
 // The tool from the PATH (Debian's wrapper there picks the version that fits the
 // server), else from the newest PostgreSQL installed.
@@ -197,74 +197,8 @@ QString DumpProblems(const QString &file, const CopyProgress &progress)
     return {};
 }
 
-bool IsSqliteFile(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArrayLiteral("SQLite format 3\0");
-}
-
-} // namespace
-
-bool IsServerDumpFile(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == QByteArrayLiteral("PGDMP");
-}
-
-MaintenanceOutcome BackupServerDatabase(const ServerSettings &server, const QString &folder,
-                                        const QDateTime &moment, const BackupOptions &options)
-{
-    const QString cleanFolder = QDir::cleanPath(folder);
-    if (folder.trimmed().isEmpty())
-        return Failed(TranslateText(QStringLiteral("未设置备份目录")));
-    if (!QFileInfo(cleanFolder).isDir() && !QDir().mkdir(cleanFolder))
-        return Failed(TranslateText(QStringLiteral("无法创建备份目录：%1")).arg(cleanFolder));
-    const QString fileName = options.FileName.isEmpty() ? BackupFileName(moment) : options.FileName;
-    const QString final = cleanFolder + QLatin1Char('/') + fileName;
-    if (QFileInfo::exists(final))
-        return Failed(TranslateText(QStringLiteral("备份文件已存在：%1")).arg(fileName));
-    RemoveStaleBackupTemporaries(cleanFolder);
-
-    const QString temporary
-        = QFileInfo(cleanFolder + QLatin1Char('/') + BackupTemporaryName(fileName)).absoluteFilePath();
-    QFile::remove(temporary);
-    QStringList arguments{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temporary};
-    arguments += ConnectionArguments(server);
-    const ToolRun dump = RunTool(QStringLiteral("pg_dump"), arguments, &server, options.Progress);
-    QString reason;
-    if (!dump.Ok)
-        reason = TranslateText(QStringLiteral("无法导出服务器上的数据库：%1")).arg(dump.Reason);
-    if (reason.isEmpty() && options.Check) {
-        reason = DumpProblems(temporary, options.Progress);
-        if (!reason.isEmpty())
-            reason = TranslateText(QStringLiteral("备份文件校验失败：%1")).arg(reason);
-    }
-    if (reason.isEmpty() && !SyncBackupPath(temporary, false))
-        reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(errno));
-    if (reason.isEmpty())
-        PublishBackupFile(temporary, final, &reason);
-    if (!reason.isEmpty()) {
-        QFile::remove(temporary);
-        return Failed(reason);
-    }
-    SyncBackupPath(cleanFolder, true);
-    return {true, {}, final};
-}
-
-MaintenanceOutcome VerifyServerDump(const QString &file, const CopyProgress &progress)
-{
-    if (const QString problem = BackupFileProblem(file); !problem.isEmpty())
-        return Failed(problem);
-    if (!IsServerDumpFile(file))
-        return Failed(IsSqliteFile(file)
-                          ? TranslateText(QStringLiteral("这是本地数据库的备份，不能还原到服务器上的数据库"))
-                          : TranslateText(QStringLiteral("不是服务器数据库的备份文件")));
-    const QString reason = DumpProblems(file, progress);
-    if (!reason.isEmpty())
-        return Failed(reason);
-    return {true, {}, file};
-}
-
+// The other sessions on the server's database, one line each: program, account and
+// address. nullopt (with error) when the server cannot be asked.
 std::optional<QStringList> OtherServerSessions(const ServerSettings &server, QString *error)
 {
     const QString name = QStringLiteral("piaofang-sessions-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -298,41 +232,116 @@ std::optional<QStringList> OtherServerSessions(const ServerSettings &server, QSt
     return sessions;
 }
 
-MaintenanceOutcome RestoreServerDatabase(const ServerSettings &server, const QString &dumpFile,
-                                         const RestoreOptions &options)
+class PostgresBackups final : public DatabaseBackups
 {
-    const MaintenanceOutcome verified = VerifyServerDump(dumpFile, options.Progress);
-    if (!verified.Ok)
-        return verified;
+public:
+    explicit PostgresBackups(const ServerSettings &server)
+        : FServer(server)
+    {}
 
-    // Restoring under a desk that is working would pull its tables away mid-receipt.
-    CloseDatabaseConnection();
-    QString error;
-    const std::optional<QStringList> sessions = OtherServerSessions(server, &error);
-    if (!sessions)
-        return Failed(TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(error));
-    if (!sessions->isEmpty())
-        return Failed(TranslateText(QStringLiteral(
-                                        "服务器上的数据库“%1”还有其他连接，请先让这些电脑退出程序再还原：%2"))
-                          .arg(server.Database, sessions->join(QStringLiteral("、"))));
+    // With options.Check the dump is read through once before it gets its name. A dump
+    // holds the same guests' data as the database: only this user may read it.
+    MaintenanceOutcome Backup(const QString &folder, const QString &fileName,
+                              const BackupOptions &options) const override
+    {
+        QString target;
+        if (const QString problem = PrepareFolder(folder, fileName, &target); !problem.isEmpty())
+            return Failed(problem);
+        PublishedFile dump(target, PublishedFileMode{0600}, ExistingTarget::Keep);
+        QString reason;
+        if (const int error = dump.Create(); error != 0)
+            reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(FileErrorText(error));
+        if (reason.isEmpty()) {
+            QStringList arguments{QStringLiteral("--format=custom"),
+                                  QStringLiteral("--file=") + dump.TemporaryPath()};
+            arguments += ConnectionArguments(FServer);
+            const ToolRun run = RunTool(QStringLiteral("pg_dump"), arguments, &FServer, options.Progress);
+            if (!run.Ok)
+                reason = TranslateText(QStringLiteral("无法导出服务器上的数据库：%1")).arg(run.Reason);
+        }
+        if (reason.isEmpty() && options.Check) {
+            reason = DumpProblems(dump.TemporaryPath(), options.Progress);
+            if (!reason.isEmpty())
+                reason = TranslateText(QStringLiteral("备份文件校验失败：%1")).arg(reason);
+        }
+        if (reason.isEmpty()) {
+            if (const int error = dump.Publish(); error != 0)
+                reason = PublishProblem(error, fileName);
+        }
+        if (!reason.isEmpty())
+            return Failed(reason);
+        return {true, {}, target};
+    }
 
-    BackupOptions safetyOptions;
-    safetyOptions.Check = false;
-    safetyOptions.FileName = SafetyCopyFileName(options.Moment);
-    safetyOptions.Progress = options.Progress;
-    const MaintenanceOutcome safety
-        = BackupServerDatabase(server, options.BackupFolder, options.Moment, safetyOptions);
-    if (!safety.Ok)
-        return Failed(TranslateText(QStringLiteral("无法保存还原前的数据：%1")).arg(safety.Reason));
+    // pg_restore reads the dump's table of contents, finds the six tables there and reads
+    // every block of data to the end.
+    MaintenanceOutcome Verify(const QString &file, const CopyProgress &progress) const override
+    {
+        if (const QString problem = FileProblem(file); !problem.isEmpty())
+            return Failed(problem);
+        if (!IsServerDumpFile(file))
+            return Failed(IsSqliteFile(file) ? TranslateText(
+                              QStringLiteral("这是本地数据库的备份，不能还原到服务器上的数据库"))
+                                             : TranslateText(QStringLiteral("不是服务器数据库的备份文件")));
+        const QString reason = DumpProblems(file, progress);
+        if (!reason.isEmpty())
+            return Failed(reason);
+        return {true, {}, file};
+    }
 
-    // One transaction: a restore that fails halfway leaves the database as it was.
-    QStringList arguments{QStringLiteral("--single-transaction"), QStringLiteral("--clean"),
-                          QStringLiteral("--if-exists"), QStringLiteral("--no-owner")};
-    arguments += ConnectionArguments(server);
-    arguments << QFileInfo(dumpFile).absoluteFilePath();
-    const ToolRun restore = RunTool(QStringLiteral("pg_restore"), arguments, &server, options.Progress);
-    if (!restore.Ok)
-        return {false, TranslateText(QStringLiteral("无法还原服务器上的数据库：%1")).arg(restore.Reason),
-                safety.File};
-    return {true, {}, safety.File};
+    // Refused while other sessions are on the database (naming them); the restore runs in
+    // one transaction, so a failure leaves the database as it was.
+    MaintenanceOutcome Restore(const QString &file, const RestoreOptions &options) const override
+    {
+        const MaintenanceOutcome verified = Verify(file, options.Progress);
+        if (!verified.Ok)
+            return verified;
+
+        // Restoring under a desk that is working would pull its tables away mid-receipt.
+        CloseDatabaseConnection();
+        QString error;
+        const std::optional<QStringList> sessions = OtherServerSessions(FServer, &error);
+        if (!sessions)
+            return Failed(TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(error));
+        if (!sessions->isEmpty()) {
+            MaintenanceOutcome refused = Failed(
+                TranslateText(
+                    QStringLiteral("服务器上的数据库“%1”还有其他连接，请先让这些电脑退出程序再还原：%2"))
+                    .arg(FServer.Database, sessions->join(QStringLiteral("、"))));
+            refused.InUse = true;
+            return refused;
+        }
+
+        BackupOptions safetyOptions;
+        safetyOptions.Check = false;
+        safetyOptions.Progress = options.Progress;
+        const MaintenanceOutcome safety = Backup(options.BackupFolder, options.SafetyCopyName, safetyOptions);
+        if (!safety.Ok)
+            return Failed(TranslateText(QStringLiteral("无法保存还原前的数据：%1")).arg(safety.Reason));
+
+        QStringList arguments{QStringLiteral("--single-transaction"), QStringLiteral("--clean"),
+                              QStringLiteral("--if-exists"), QStringLiteral("--no-owner")};
+        arguments += ConnectionArguments(FServer);
+        arguments << QFileInfo(file).absoluteFilePath();
+        const ToolRun restore = RunTool(QStringLiteral("pg_restore"), arguments, &FServer, options.Progress);
+        if (!restore.Ok)
+            return {false, TranslateText(QStringLiteral("无法还原服务器上的数据库：%1")).arg(restore.Reason),
+                    safety.File};
+        return {true, {}, safety.File};
+    }
+
+    QString DatabaseName() const override
+    {
+        return QStringLiteral("服务器上的数据库“%1”").arg(FServer.Database);
+    }
+
+private:
+    ServerSettings FServer;
+};
+
+} // namespace
+
+std::unique_ptr<DatabaseBackups> MakePostgresBackups(const ServerSettings &server)
+{
+    return std::make_unique<PostgresBackups>(server);
 }
