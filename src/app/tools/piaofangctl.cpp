@@ -3,6 +3,7 @@
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "connection/DataFolderLock.h"
+#include "connection/DatabaseChoice.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ServerBackup.h"
 #include "maintenance/ServerMigration.h"
@@ -295,7 +296,7 @@ int main(int argc, char *argv[])
         return Usage2(QStringLiteral("--to-server 只用于 migrate"));
     // The same database as the program at this data folder: the server when its settings
     // say so, never the local file instead.
-    UseServerDatabase(ServerToUseOf(arguments.ConfigFile()));
+    UseDatabase(ChooseDatabase(arguments.ConfigFile()));
     if (command == QLatin1String("backup"))
         return Backup(arguments);
     if (command == QLatin1String("migrate"))
