@@ -84,8 +84,8 @@ QString SqlLines(const QStringList &fragments);
 enum class DatabaseHealth { Sound, Damaged, Unreachable };
 
 // Runs SQLite's quick_check over the database file on a connection of its own, so it may
-// run on any thread (on a server: whether it answers). A damaged file is remembered (by its identity on disk): from then on
-// no statement writes into it until another file takes its place, such as a restored one.
+// run on any thread (on a server: whether it answers). A damaged file is remembered (by its identity on
+// disk): from then on no statement writes into it until another file takes its place, such as a restored one.
 // details, when given, receives what SQLite reported.
 DatabaseHealth CheckDatabase(QString *details = nullptr);
 // Whether the file open now is one that CheckDatabase found damaged.

@@ -244,7 +244,8 @@ public:
             return QStringLiteral("数据库服务器的磁盘已满");
         if (state == QLatin1String("42501"))
             return QStringLiteral("数据库账号没有这项操作的权限");
-        if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        if (state == QLatin1String("40001") || state == QLatin1String("40P01")
+            || state == QLatin1String("55P03"))
             return QStringLiteral("数据库正被另一台电脑或程序占用");
         if (state == QLatin1String("25006"))
             return QStringLiteral("数据库服务器只允许读取");

@@ -195,8 +195,8 @@ public:
     bool BeginWriteTransaction() override
     {
         if (IsDamaged()) {
-            RememberFailure(
-                QSqlError(QString(), QString(), QSqlError::TransactionError, QString::number(SQLITE_CORRUPT)));
+            RememberFailure(QSqlError(QString(), QString(), QSqlError::TransactionError,
+                                      QString::number(SQLITE_CORRUPT)));
             return false;
         }
         // IMMEDIATE: the write lock from the first statement on, so a second desk waits
@@ -258,7 +258,8 @@ private:
             QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(0, timeoutSeconds) * 1000));
         // LCase()/UCase() of the statements, with full Unicode case mapping so that the
         // lower-cased value a caller binds and the lower-cased column agree on every letter.
-        if (!db.open() || NativeSqliteHandle(db) == nullptr || !RegisterCaseFunctions(NativeSqliteHandle(db))) {
+        if (!db.open() || NativeSqliteHandle(db) == nullptr
+            || !RegisterCaseFunctions(NativeSqliteHandle(db))) {
             db = QSqlDatabase();
             Close();
             return false;
@@ -293,7 +294,8 @@ DatabaseHealth SqliteDatabase::Check(QString *details)
         return DatabaseHealth::Unreachable;
     }
     QStringList findings;
-    const std::unique_ptr<RowReader> rows = ReadSqliteRows(handle.Get(), QStringLiteral("PRAGMA quick_check"), {});
+    const std::unique_ptr<RowReader> rows
+        = ReadSqliteRows(handle.Get(), QStringLiteral("PRAGMA quick_check"), {});
     while (rows->Next())
         findings.append(QString::fromUtf8(rows->Text(0)));
     const bool finished = !rows->Failed();

@@ -75,7 +75,8 @@ public:
             return;
         }
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &FStatement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &FStatement, nullptr)
+            != SQLITE_OK) {
             FError = StatementFailure(handle);
             sqlite3_finalize(FStatement);
             FStatement = nullptr;

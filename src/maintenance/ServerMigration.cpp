@@ -98,7 +98,8 @@ public:
         FSession = MakeSqliteDatabase(file, nullptr)->OpenReadSession(5, error);
         if (!FSession)
             return false;
-        for (const QString &statement : {QStringLiteral("BEGIN"), QStringLiteral("SELECT count(*) FROM sqlite_master")}) {
+        for (const QString &statement :
+             {QStringLiteral("BEGIN"), QStringLiteral("SELECT count(*) FROM sqlite_master")}) {
             const std::unique_ptr<RowReader> rows = Read(statement);
             while (rows->Next()) {
             }
@@ -206,8 +207,8 @@ public:
         QStringList quoted;
         for (const QString &column : table.Columns)
             quoted.append(QLatin1Char('"') + column + QLatin1Char('"'));
-        const QString select
-            = QStringLiteral("select %1 from %2 order by 1").arg(quoted.join(QStringLiteral(", ")), table.Name);
+        const QString select = QStringLiteral("select %1 from %2 order by 1")
+                                   .arg(quoted.join(QStringLiteral(", ")), table.Name);
         const std::unique_ptr<RowReader> rows = FLocal.Read(select);
         if (rows->Failed()) {
             Error = rows->Error().databaseText();

@@ -125,7 +125,8 @@ private slots:
         // The data layer may reach its engines; a comment elsewhere may name the question.
         Write(root, QStringLiteral("dataaccess/Engine.cpp"),
               "#include <sqlite3.h>\n#include <libpq-fe.h>\nbool UsingServerDatabase() { return false; }\n");
-        Write(root, QStringLiteral("core/Ini.cpp"), "// no UsingServerDatabase() here\n#include \"core/Ini.h\"\n");
+        Write(root, QStringLiteral("core/Ini.cpp"),
+              "// no UsingServerDatabase() here\n#include \"core/Ini.h\"\n");
         QVERIFY2(CheckLayers(root, WidgetHeaders()).IsClean(), "the clean tree passes");
 
         Write(root, QString::fromUtf8(file), text);
