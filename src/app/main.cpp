@@ -9,7 +9,7 @@
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
 #include "connection/DataFolderLock.h"
-#include "connection/ServerSettings.h"
+#include "connection/DatabaseChoice.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     RemoveStrayIniTemporaries(ConfigFile);
     // The local file or the shared server, once for the whole run; a server that does
     // not answer is reported by the login, never replaced by the local file.
-    UseServerDatabase(ServerToUse());
+    UseDatabase(ChooseDatabase(ConfigFile));
     // The whole database file is checked once, beside the login: a large file takes a while,
     // and from the moment it is found damaged nothing more is written into it. It starts
     // once the login window is painted, so the first frame does not wait for it.

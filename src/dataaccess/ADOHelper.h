@@ -9,15 +9,19 @@
 #include <QVariantList>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
+class RowReader;
+
 // The one door to the database: the local file (AppDir + "Data/Data.db", SQLite) or, when
-// the process chose one at start (dataaccess/ServerDatabase.h), a PostgreSQL server shared
-// by several desks. Statements are written in the Jet dialect the receipts were always
-// written in; JetToSqlite() or JetToPostgres() turns them into the database's own before
-// they run. The connection is opened once and reused; every helper first makes sure the
-// file is still the one that was opened, or that the server connection still answers
-// after a statement failed on it (and opens it again when it does not).
+// the process chose one at start, a PostgreSQL server shared by several desks. Each is an
+// engine of its own (dataaccess/Database.h); these helpers run everything through the one
+// chosen. Statements are written in the Jet dialect the receipts were always written in;
+// the engine turns them into its own before they run. The connection is opened once and
+// reused; every helper first makes sure the file is still the one that was opened, or that
+// the server connection still answers after a statement failed on it (and opens it again
+// when it does not).
 
 QString DatabaseFilePath();
 
@@ -35,6 +39,12 @@ bool TestConnection(int timeoutSeconds);
 bool GetQuery(QSqlQuery &query, const QString &sql);
 // The same with values bound to the "?" placeholders of the statement, in order.
 bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values);
+
+// Runs a SELECT and reads its rows front to back, the texts as UTF-8 and the numbers as
+// numbers, with no value object per cell: for long lists. nullptr when the database is
+// unreachable; a statement that fails gives a reader whose Error() says why, not yet
+// reported (ReportStatementError with "GetQuery", as GetQuery would).
+std::unique_ptr<RowReader> ReadRows(const QString &sql, const QVariantList &values = {});
 
 // Runs a command; true when it changed at least one row. A missing database: false
 // without a message; an SQL error: the "ExecSql" error report and false.
@@ -74,8 +84,8 @@ QString SqlLines(const QStringList &fragments);
 enum class DatabaseHealth { Sound, Damaged, Unreachable };
 
 // Runs SQLite's quick_check over the database file on a connection of its own, so it may
-// run on any thread. A damaged file is remembered (by its identity on disk): from then on
-// no statement writes into it until another file takes its place, such as a restored one.
+// run on any thread (on a server: whether it answers). A damaged file is remembered (by its identity on
+// disk): from then on no statement writes into it until another file takes its place, such as a restored one.
 // details, when given, receives what SQLite reported.
 DatabaseHealth CheckDatabase(QString *details = nullptr);
 // Whether the file open now is one that CheckDatabase found damaged.
@@ -107,7 +117,7 @@ void RollbackWriteTransaction();
 
 // Why the server could not be used the last time a connection to it was opened (it
 // did not answer, refused the login, or its schema is not the program's), in the words
-// of the driver or of the schema check; empty when it was opened.
+// of the driver or of the schema check; empty when it was opened, and on the local file.
 QString ServerConnectionError();
 
 // Runs fn inside one write transaction; rolls back when it returns false. False when the

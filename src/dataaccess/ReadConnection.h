@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/Database.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
@@ -7,25 +9,11 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <vector>
 
-class QSqlQuery;
-
-struct sqlite3;
-struct sqlite3_stmt;
-
-// LCase()/UCase() with full Unicode case mapping, for every connection to the database.
-bool RegisterCaseFunctions(sqlite3 *handle);
-
-// The indexes the lists and the statistics search by. Databases made before an index
-// was added get it the next time they are opened; an index already there is left alone.
-bool AddMissingIndexes(sqlite3 *handle);
-
-// A read-only connection of its own to the database file, for a long read on a thread
-// other than the windows' one. Statements are written in the Jet dialect, values bound.
-// Interrupt() may be called from any thread: the running read stops at its next row.
-// When the process works on a server, the connection is one of its own to that server,
-// opened and closed on the thread that reads (Qt ties a connection to its thread).
+// A read-only connection of its own to the database the process works on, for a long read
+// on a thread other than the windows' one: opened, read and closed on that thread.
+// Statements are written in the Jet dialect, values bound. Interrupt() may be called from
+// any thread, even before Open(): the running read stops at its next row.
 class ReadConnection
 {
 public:
@@ -34,20 +22,20 @@ public:
     ReadConnection(const ReadConnection &) = delete;
     ReadConnection &operator=(const ReadConnection &) = delete;
 
-    // False with the reason when the file is missing or is not a database.
+    // False with the reason when the file is missing or is not a database, or the server
+    // does not answer.
     bool Open(QString *error);
     void Close();
     void Interrupt();
     bool Interrupted() const { return FInterrupted.load(); }
-    sqlite3 *Handle() const { return FHandle; }
-    // The name of the server connection; empty on the local file.
-    QString ServerConnectionName() const { return FServerName; }
+
+    // The rows of a statement; a reader that failed when the connection is not open.
+    std::unique_ptr<RowReader> Read(const QString &jetSql, const QVariantList &values);
 
 private:
-    sqlite3 *FHandle = nullptr;
-    QString FServerName;
+    std::unique_ptr<ReadSession> FSession;
     std::atomic<bool> FInterrupted{false};
-    std::mutex FLock; // Interrupt must not race with Close
+    std::mutex FLock; // Interrupt must not race with Open and Close
 };
 
 // One statement on a ReadConnection, read front to back.
@@ -55,27 +43,18 @@ class ReadStatement
 {
 public:
     ReadStatement(ReadConnection &connection, const QString &jetSql, const QVariantList &values);
-    ~ReadStatement();
-    ReadStatement(const ReadStatement &) = delete;
-    ReadStatement &operator=(const ReadStatement &) = delete;
 
-    bool IsValid() const { return FStatement != nullptr || FQuery != nullptr; }
+    bool IsValid() const { return !FRows->Failed(); }
     // The next row; false at the end, on an error (Error() says which) or when interrupted.
-    bool Next();
-    QString Error() const { return FError; }
+    bool Next() { return !FConnection.Interrupted() && FRows->Next(); }
+    QString Error() const { return FRows->Error().text(); }
 
     // The stored text of a column of the current row, valid until Next().
-    QByteArrayView Text(int column) const;
-    double Double(int column) const;
-    qint64 Int64(int column) const;
+    QByteArrayView Text(int column) const { return FRows->Text(column); }
+    double Double(int column) const { return FRows->Double(column); }
+    qint64 Int64(int column) const { return FRows->Int64(column); }
 
 private:
     ReadConnection &FConnection;
-    sqlite3_stmt *FStatement = nullptr;
-    QString FError;
-    // On a server: the query, read forward only, and the texts of the current row as
-    // UTF-8, made when first asked for.
-    std::unique_ptr<QSqlQuery> FQuery;
-    mutable std::vector<QByteArray> FTexts;
-    mutable std::vector<bool> FTextMade;
+    std::unique_ptr<RowReader> FRows;
 };

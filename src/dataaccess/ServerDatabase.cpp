@@ -8,12 +8,6 @@
 
 namespace {
 
-std::optional<ServerSettings> &Chosen()
-{
-    static std::optional<ServerSettings> chosen;
-    return chosen;
-}
-
 bool IsSslMode(const QString &mode)
 {
     static const QStringList modes{QStringLiteral("disable"),   QStringLiteral("allow"),
@@ -41,21 +35,6 @@ std::optional<bool> HasTable(const QSqlDatabase &db, const QString &table)
 }
 
 } // namespace
-
-void UseServerDatabase(const std::optional<ServerSettings> &server)
-{
-    Chosen() = server;
-}
-
-bool UsingServerDatabase()
-{
-    return Chosen().has_value();
-}
-
-ServerSettings ChosenServer()
-{
-    return Chosen().value_or(ServerSettings());
-}
 
 QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &connectionName, QString *error)
 {

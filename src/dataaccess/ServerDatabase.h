@@ -19,9 +19,10 @@ struct ServerSettings
     QString SslMode = QStringLiteral("prefer");
 };
 
-// Chooses the database of this process once, at start: a server, or (nullopt, the
-// default) the local file Data/Data.db. The choice holds until the process ends; a
-// server that cannot be reached is never traded for the local file.
+// The database of this process as a server or (nullopt) the local file, with no store for
+// the running number (dataaccess/Database.h: UseDatabase is the choice a desk makes).
+// Kept until the backups use the door (DatabaseBackups), as are the two questions below;
+// nothing else outside dataaccess asks which engine is in use.
 void UseServerDatabase(const std::optional<ServerSettings> &server);
 bool UsingServerDatabase();
 // The server chosen; only meaningful while UsingServerDatabase().

@@ -1,8 +1,7 @@
 #include "Backups.h"
 
 #include "core/FileProblems.h"
-#include "dataaccess/ADOHelper.h"
-#include "dataaccess/ServerDatabase.h"
+#include "dataaccess/Database.h"
 #include "localisation/LanguageHelper.h"
 
 #include <QDir>
@@ -22,18 +21,9 @@ const QString SafetySuffix = QStringLiteral("_还原前");
     return true;
 }();
 
-QString &LocalDatabaseFile()
-{
-    static QString file;
-    return file;
-}
-
 std::unique_ptr<DatabaseBackups> CurrentBackups()
 {
-    // replaced by CurrentDatabase().Backups() when the engine type lands
-    return UsingServerDatabase()
-               ? MakePostgresBackups(ChosenServer())
-               : MakeSqliteBackups(LocalDatabaseFile().isEmpty() ? DatabaseFilePath() : LocalDatabaseFile());
+    return CurrentDatabase().Backups();
 }
 
 } // namespace
@@ -61,11 +51,6 @@ QDateTime BackupMoment(const QString &fileName)
 bool IsSafetyCopyName(const QString &fileName)
 {
     return BackupMoment(fileName).isValid() && fileName.endsWith(SafetySuffix + QStringLiteral(".bak"));
-}
-
-void UseLocalDatabaseFile(const QString &file)
-{
-    LocalDatabaseFile() = file;
 }
 
 MaintenanceOutcome BackupDatabase(const QString &folder, const QString &fileName,

@@ -21,10 +21,6 @@ QString SafetyCopyFileName(const QDateTime &moment);
 QDateTime BackupMoment(const QString &fileName);
 bool IsSafetyCopyName(const QString &fileName);
 
-// The local database the backups are of when no server is in use: piaofangctl's is the
-// Data.db of its --data folder; the program's (empty, the default) DatabaseFilePath().
-void UseLocalDatabaseFile(const QString &file);
-
 // A copy of the database into folder under fileName (made when missing, one level only).
 MaintenanceOutcome BackupDatabase(const QString &folder, const QString &fileName,
                                   const BackupOptions &options = {});

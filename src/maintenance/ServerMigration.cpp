@@ -1,5 +1,6 @@
 #include "ServerMigration.h"
 
+#include "dataaccess/Database.h"
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
 #include "localisation/LanguageHelper.h"
@@ -12,8 +13,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
-
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -90,88 +89,59 @@ QString FiguresStatement(const Table &table)
     return sql + QStringLiteral(" from ") + table.Name;
 }
 
+// The local file, read through a read-only connection of its own, in one snapshot for
+// every table, so the sums compared are of the rows copied.
 class LocalDatabase
 {
 public:
-    ~LocalDatabase()
-    {
-        if (FHandle)
-            sqlite3_close_v2(FHandle);
-    }
     bool Open(const QString &file, QString *error)
     {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &FHandle, SQLITE_OPEN_READONLY, nullptr)
-            != SQLITE_OK) {
-            *error = Error();
+        FSession = MakeSqliteDatabase(file, nullptr)->OpenReadSession(5, error);
+        if (!FSession)
             return false;
-        }
-        sqlite3_busy_timeout(FHandle, 5000);
-        // One snapshot for every table, so the sums compared are of the rows copied.
-        if (sqlite3_exec(FHandle, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
-            != SQLITE_OK) {
-            *error = Error();
-            return false;
+        for (const QString &statement :
+             {QStringLiteral("BEGIN"), QStringLiteral("SELECT count(*) FROM sqlite_master")}) {
+            const std::unique_ptr<RowReader> rows = Read(statement);
+            while (rows->Next()) {
+            }
+            if (rows->Failed()) {
+                *error = rows->Error().databaseText();
+                return false;
+            }
         }
         return true;
     }
-    sqlite3 *Handle() const { return FHandle; }
-    QString Error() const
+    std::unique_ptr<RowReader> Read(const QString &sql, const QVariantList &values = {})
     {
-        return FHandle ? QString::fromUtf8(sqlite3_errmsg(FHandle)) : QStringLiteral("out of memory");
+        return FSession->Read(sql, values);
     }
+    QString Error() const { return FError; }
 
     std::optional<Figures> FiguresOf(const Table &table)
     {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(FHandle, FiguresStatement(table).toUtf8().constData(), -1, &statement, nullptr)
-            != SQLITE_OK)
+        const std::unique_ptr<RowReader> rows = Read(FiguresStatement(table));
+        if (!rows->Next()) {
+            FError = rows->Error().databaseText();
             return std::nullopt;
-        std::optional<Figures> figures;
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            figures = Figures{sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1), {}};
-            for (int i = 0; i < table.Money.size(); ++i)
-                figures->Sums.append(sqlite3_column_double(statement, 2 + i));
         }
-        sqlite3_finalize(statement);
+        Figures figures{rows->Int64(0), rows->Int64(1), {}};
+        for (int i = 0; i < table.Money.size(); ++i)
+            figures.Sums.append(rows->Double(2 + i));
         return figures;
     }
 
     // The highest ID the table ever gave, deleted rows included.
     qint64 HighestIdGiven(const Table &table)
     {
-        qint64 highest = 0;
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(FHandle, "select seq from sqlite_sequence where name = ?", -1, &statement,
-                               nullptr)
-            == SQLITE_OK) {
-            const QByteArray name = table.Name.toUtf8();
-            sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                highest = sqlite3_column_int64(statement, 0);
-        }
-        sqlite3_finalize(statement);
-        return highest;
+        const std::unique_ptr<RowReader> rows
+            = Read(QStringLiteral("select seq from sqlite_sequence where name = ?"), {table.Name});
+        return rows->Next() ? rows->Int64(0) : 0;
     }
 
 private:
-    sqlite3 *FHandle = nullptr;
+    std::unique_ptr<ReadSession> FSession;
+    QString FError;
 };
-
-QVariant ColumnValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL:
-        return QVariant(QString());
-    default:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                              sqlite3_column_bytes(statement, column)));
-    }
-}
 
 class Migration
 {
@@ -238,15 +208,13 @@ public:
         QStringList quoted;
         for (const QString &column : table.Columns)
             quoted.append(QLatin1Char('"') + column + QLatin1Char('"'));
-        const QByteArray select = QStringLiteral("select %1 from %2 order by 1")
-                                      .arg(quoted.join(QStringLiteral(", ")), table.Name)
-                                      .toUtf8();
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(FLocal.Handle(), select.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-            Error = FLocal.Error();
+        const QString select = QStringLiteral("select %1 from %2 order by 1")
+                                   .arg(quoted.join(QStringLiteral(", ")), table.Name);
+        const std::unique_ptr<RowReader> rows = FLocal.Read(select);
+        if (rows->Failed()) {
+            Error = rows->Error().databaseText();
             return false;
         }
-        const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
 
         QSqlQuery full(FServer);
         if (!full.prepare(InsertStatement(table, rowsPerStatement))) {
@@ -255,18 +223,17 @@ public:
         }
         QVariantList batch;
         batch.reserve(rowsPerStatement * columns);
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        while (rows->Next()) {
             for (int column = 0; column < columns; ++column)
-                batch.append(ColumnValue(statement, column));
+                batch.append(rows->Value(column));
             if (batch.size() == rowsPerStatement * columns) {
                 if (!Insert(full, batch))
                     return false;
                 batch.clear();
             }
         }
-        if (rc != SQLITE_DONE) {
-            Error = FLocal.Error();
+        if (rows->Failed()) {
+            Error = rows->Error().databaseText();
             return false;
         }
         if (batch.isEmpty())

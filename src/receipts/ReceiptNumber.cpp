@@ -1,9 +1,9 @@
 #include "ReceiptNumber.h"
 
 #include "common/RecordId.h"
+#include "connection/DatabaseChoice.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
-#include "dataaccess/ServerDatabase.h"
 
 #include <QSqlQuery>
 
@@ -20,35 +20,26 @@ bool ParseSwitch(const QString &text)
         return number != 0;
     return trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
-// The server's counter row bears the name of the desk's own setting.
-QString CounterName()
-{
-    return Settings::ReceiptNOBeginNum.Key;
-}
-
 } // namespace
+
+RunningNumberStore &ReceiptRunningNumbers()
+{
+    if (RunningNumberStore *store = CurrentDatabase().RunningNumbers())
+        return *store;
+    // A process that chose its database without a store (a test, a tool) keeps the number
+    // where a desk on the local file keeps it.
+    static ConfigRunningNumber desk(ConfigFile);
+    return desk;
+}
 
 std::optional<QString> StoredRunningNumber(bool lock)
 {
-    if (!UsingServerDatabase())
-        return ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
-    QSqlQuery query;
-    if (!GetQuery(query,
-                  QStringLiteral(" select Value from tb_Counter where Name = ?")
-                      + (lock ? QStringLiteral(" for update") : QString()),
-                  {CounterName()}))
-        return std::nullopt;
-    return query.next() ? query.value(0).toString().trimmed() : QString();
+    return ReceiptRunningNumbers().Read(lock);
 }
 
 bool StoreRunningNumber(const QString &running)
 {
-    if (!UsingServerDatabase())
-        return WriteSetting(Settings::ReceiptNOBeginNum, running);
-    // An upsert: a database moved from elsewhere may lack the row.
-    return ExecSql(QStringLiteral(" insert into tb_Counter (Name, Value) values (?, ?) "
-                                  " on conflict (Name) do update set Value = excluded.Value"),
-                   {CounterName(), running});
+    return ReceiptRunningNumbers().Write(running);
 }
 
 ReceiptNumberSettings ReadReceiptNumberSettings()
@@ -57,8 +48,9 @@ ReceiptNumberSettings ReadReceiptNumberSettings()
     settings.PreCustom = ReadSetting(Settings::ReceiptNOPreCustom).trimmed();
     settings.PreDate = ParseSwitch(ReadSetting(Settings::ReceiptNOPreDate));
     QString beginNum = StoredRunningNumber(false).value_or(QString());
-    // A server whose counter was never set starts from this desk's own number.
-    if (!IsDigitsOnly(beginNum) && UsingServerDatabase())
+    // A server whose counter was never set starts from this desk's own number (on the local
+    // file that is where it was read from).
+    if (!IsDigitsOnly(beginNum))
         beginNum = ReadSetting(Settings::ReceiptNOBeginNum).trimmed();
     if (IsDigitsOnly(beginNum))
         settings.BeginNum = beginNum;

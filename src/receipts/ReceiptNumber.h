@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataaccess/Database.h"
+
 #include <QDate>
 #include <QString>
 
@@ -20,6 +22,10 @@ struct ReceiptNumberSettings
 // number "0000001" (on a server whose counter was never set: this desk's own number).
 ReceiptNumberSettings ReadReceiptNumberSettings();
 bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings);
+
+// Where the running number is kept: the database's own store (a server's tb_Counter, the
+// desk's Config.ini for the local file).
+RunningNumberStore &ReceiptRunningNumbers();
 
 // The running number as stored, unchecked: the desk's setting, or the server's counter
 // (lock: with the row locked until the transaction ends, so that another desk adding at

@@ -4,7 +4,6 @@
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/FailureReason.h"
-#include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ChineseCapital.h"
 #include "receipts/ReceiptNumber.h"
@@ -78,31 +77,6 @@ bool MoveToFreeNumber(TReceiptMain &receipt, const ReceiptNumberSettings &settin
     receipt.ReceiptNO = free->ReceiptNO;
     nextRunning = NextRunningNumber(free->RunningNumber);
     return true;
-}
-
-// On a server the running number is a row every desk shares. It is locked first, so
-// desks adding at the same moment take turns; the number is chosen and the counter moved
-// on in the transaction that stores the receipt, so a failed add gives no number away.
-StoreResult AddServerReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
-{
-    StoreResult result;
-    result.Stored = RunInTransaction([&] {
-        const std::optional<QString> counter = StoredRunningNumber(true);
-        if (!counter)
-            return false;
-        ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-        if (IsDigitsOnly(*counter))
-            settings.BeginNum = *counter;
-        QString nextRunning = NextRunningNumber(settings.BeginNum);
-        return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
-               && InsertReceiptDetails(receipt.ReceiptNO, guests) && StoreRunningNumber(nextRunning);
-    });
-    if (!result.Stored) {
-        result.Message = WithReason(StoreFailedText);
-        return result;
-    }
-    result.ReceiptNO = receipt.ReceiptNO;
-    return result;
 }
 
 } // namespace
@@ -226,22 +200,30 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
     receipt = StorableReceipt(receipt);
     RememberFailure(QSqlError());
     const QList<GuestRow> stored = GuestsToStore(guests);
-    if (UsingServerDatabase())
-        return AddServerReceipt(receipt, stored);
-    const ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-    QString nextRunning = NextRunningNumber(settings.BeginNum);
+    RunningNumberStore &counter = ReceiptRunningNumbers();
+    QString nextRunning;
     // The number is chosen inside the write transaction: another desk adding at the same
-    // moment waits, and then sees this receipt's number as taken.
+    // moment waits (on a shared counter: for its row), and then sees this receipt's number
+    // as taken. A counter that moves with the transaction moves in it, so a failed add
+    // gives no number away.
     result.Stored = RunInTransaction([&] {
+        const std::optional<QString> counted = counter.Read(true);
+        if (!counted)
+            return false;
+        ReceiptNumberSettings settings = ReadReceiptNumberSettings();
+        if (IsDigitsOnly(*counted))
+            settings.BeginNum = *counted;
+        nextRunning = NextRunningNumber(settings.BeginNum);
         return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
-               && InsertReceiptDetails(receipt.ReceiptNO, stored);
+               && InsertReceiptDetails(receipt.ReceiptNO, stored)
+               && (!counter.MovesWithTransaction() || counter.Write(nextRunning));
     });
     if (!result.Stored) {
         result.Message = WithReason(StoreFailedText);
         return result;
     }
     result.ReceiptNO = receipt.ReceiptNO;
-    if (!WriteSetting(Settings::ReceiptNOBeginNum, nextRunning)) {
+    if (!counter.MovesWithTransaction() && !counter.Write(nextRunning)) {
         // The receipt is stored; only the number shown for the next one may be taken.
         result.Message = NumberNotAdvancedText;
         ShowInfoBox(result.Message);

@@ -59,12 +59,22 @@ void FindCircles(const QMap<QString, QSet<QString>> &edges, QList<QStringList> &
     }
 }
 
+// SQLite's and libpq's own headers.
+bool IsEngineHeader(const QString &header)
+{
+    return header == QLatin1String("sqlite3.h") || header == QLatin1String("libpq-fe.h")
+           || header.startsWith(QLatin1String("postgresql/"));
+}
+
+QString WithoutComments(const QString &text);
+
 } // namespace
 
 LayerReport CheckLayers(const QString &sourceRoot, const QSet<QString> &widgetHeaders)
 {
     static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
                                                 QRegularExpression::MultilineOption);
+    static const QRegularExpression engineQuestion(QStringLiteral(R"(\bUsingServerDatabase\s*\()"));
     LayerReport report;
     const QDir root(sourceRoot);
     QDirIterator files(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
@@ -80,6 +90,9 @@ LayerReport CheckLayers(const QString &sourceRoot, const QSet<QString> &widgetHe
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(file.readAll());
+        const bool dataAccess = folder == QLatin1String("dataaccess");
+        if (!dataAccess && WithoutComments(text).contains(engineQuestion))
+            report.EngineOutsideDataAccess.append(relative + QStringLiteral(": UsingServerDatabase()"));
         for (auto match = includeLine.globalMatch(text); match.hasNext();) {
             const auto m = match.next();
             const QString header = m.captured(2);
@@ -97,11 +110,14 @@ LayerReport CheckLayers(const QString &sourceRoot, const QSet<QString> &widgetHe
             } else if (coreFile && !quoted && IsWidgetInclude(header, widgetHeaders)) {
                 report.WidgetIncludesInCore.append(relative + QStringLiteral(": <") + header + '>');
             }
+            if (!dataAccess && IsEngineHeader(header))
+                report.EngineOutsideDataAccess.append(relative + QStringLiteral(": <") + header + '>');
         }
     }
     FindCircles(report.Edges, report.Circles);
     report.WidgetIncludesInCore.sort();
     report.CommonIncludes.sort();
+    report.EngineOutsideDataAccess.sort();
     return report;
 }
 
@@ -127,6 +143,8 @@ QString LayerReport::Describe() const
         lines.append(QStringLiteral("widget include in core: ") + line);
     for (const QString &line : CommonIncludes)
         lines.append(QStringLiteral("common includes src/: ") + line);
+    for (const QString &line : EngineOutsideDataAccess)
+        lines.append(QStringLiteral("engine outside dataaccess: ") + line);
     lines.append(QStringLiteral("edges:"));
     for (auto it = Edges.cbegin(); it != Edges.cend(); ++it) {
         QStringList targets(it.value().cbegin(), it.value().cend());

@@ -18,10 +18,15 @@ struct LayerReport
     QStringList WidgetIncludesInCore;
     // "common/Settings.h -> core/IniHelper.h": the bottom layer includes nothing of src/.
     QStringList CommonIncludes;
+    // "receipts/Store.cpp: <sqlite3.h>", "receipts/Store.cpp: UsingServerDatabase()": a file
+    // outside the data layer that reaches an engine's own library or asks which engine is in
+    // use. Which engine it is belongs to dataaccess alone.
+    QStringList EngineOutsideDataAccess;
 
     bool IsClean() const
     {
-        return Circles.isEmpty() && WidgetIncludesInCore.isEmpty() && CommonIncludes.isEmpty();
+        return Circles.isEmpty() && WidgetIncludesInCore.isEmpty() && CommonIncludes.isEmpty()
+               && EngineOutsideDataAccess.isEmpty();
     }
     QString Describe() const;
 };

@@ -6,7 +6,8 @@
 #include <QTest>
 
 // The layers of src/ as the include lines draw them: no folder reaches back up to one that
-// includes it, the core library stays free of widgets, and the bottom layer stands alone.
+// includes it, the core library stays free of widgets, the bottom layer stands alone, and
+// only the data layer knows which database engine it works on.
 class TestLayers : public QObject
 {
     Q_OBJECT
@@ -82,6 +83,18 @@ private slots:
         QTest::newRow("common reaching up")
             << QByteArray("common/Paths.cpp") << QByteArray("#include \"core/Ini.h\"\n")
             << QStringLiteral("common includes src/: common/Paths.cpp -> core/Ini.h");
+        QTest::newRow("sqlite above the data layer")
+            << QByteArray("core/Store.cpp") << QByteArray("#include <sqlite3.h>\n")
+            << QStringLiteral("engine outside dataaccess: core/Store.cpp: <sqlite3.h>");
+        QTest::newRow("libpq above the data layer")
+            << QByteArray("report/ui/Server.cpp") << QByteArray("#include <libpq-fe.h>\n")
+            << QStringLiteral("engine outside dataaccess: report/ui/Server.cpp: <libpq-fe.h>");
+        QTest::newRow("libpq by its folder")
+            << QByteArray("core/Pg.h") << QByteArray("#include <postgresql/libpq-fe.h>\n")
+            << QStringLiteral("engine outside dataaccess: core/Pg.h: <postgresql/libpq-fe.h>");
+        QTest::newRow("asking which engine")
+            << QByteArray("report/Model.cpp") << QByteArray("bool shared = UsingServerDatabase ();\n")
+            << QStringLiteral("engine outside dataaccess: report/Model.cpp: UsingServerDatabase()");
     }
 
     void checkFindsFaults()
@@ -98,6 +111,11 @@ private slots:
               "#include <QWidget>\n#include \"report/Model.h\"\n");
         Write(root, QStringLiteral("app/main.cpp"),
               "#include <QApplication>\n#include \"report/ui/Designer.h\"\n");
+        // The data layer may reach its engines; a comment elsewhere may name the question.
+        Write(root, QStringLiteral("dataaccess/Engine.cpp"),
+              "#include <sqlite3.h>\n#include <libpq-fe.h>\nbool UsingServerDatabase() { return false; }\n");
+        Write(root, QStringLiteral("core/Ini.cpp"),
+              "// no UsingServerDatabase() here\n#include \"core/Ini.h\"\n");
         QVERIFY2(CheckLayers(root, WidgetHeaders()).IsClean(), "the clean tree passes");
 
         Write(root, QString::fromUtf8(file), text);

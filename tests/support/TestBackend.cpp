@@ -1,5 +1,7 @@
 #include "TestBackend.h"
 
+#include "connection/DatabaseChoice.h"
+#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 
 #include <QTest>
@@ -10,16 +12,16 @@ TestBackend::TestBackend(bool server)
     if (server) {
         FDatabase = std::make_unique<TestServerDatabase>();
         if (FDatabase->IsValid())
-            UseServerDatabase(FDatabase->Settings());
+            UseDatabase(MakePostgresDatabase(FDatabase->Settings()));
     } else {
-        UseServerDatabase(std::nullopt);
+        UseDatabase(MakeSqliteDatabase(QString(), std::make_unique<ConfigRunningNumber>(ConfigFile)));
     }
 }
 
 TestBackend::~TestBackend()
 {
     CloseDatabaseConnection();
-    UseServerDatabase(std::nullopt);
+    UseDatabase(nullptr);
 }
 
 void AddBackendRows()

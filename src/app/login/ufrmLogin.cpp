@@ -9,7 +9,6 @@
 #include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
-#include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "masterdata/CurrentUser.h"
@@ -267,7 +266,7 @@ void TfrmLogin::actLoginExecute()
         ListUsers();
     if (!TestConnection(3)) {
         // On a server, the reason too: it may be the network, the login or the schema.
-        const QString reason = UsingServerDatabase() ? ServerConnectionError().trimmed() : QString();
+        const QString reason = ServerConnectionError().trimmed();
         ShowErrorBox(reason.isEmpty() ? QStringLiteral("连接数据库失败")
                                       : QStringLiteral("连接数据库失败") + QStringLiteral("\r") + reason);
         ShowRemoteConnectionWindow();

@@ -4,6 +4,7 @@
 #include "connection/ServerSettings.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
+#include "connection/DatabaseChoice.h"
 #include "maintenance/Backups.h"
 #include "maintenance/ServerMigration.h"
 
@@ -266,8 +267,7 @@ int main(int argc, char *argv[])
         return Usage2(QStringLiteral("--to-server 只用于 migrate"));
     // The same database as the program at this data folder: the server when its settings
     // say so, never the local file instead.
-    UseServerDatabase(ServerToUseOf(arguments.ConfigFile()));
-    UseLocalDatabaseFile(arguments.DataFolder + QStringLiteral("/Data.db"));
+    UseDatabase(ChooseDatabase(arguments.ConfigFile(), arguments.DataFolder + QStringLiteral("/Data.db")));
     if (command == QLatin1String("backup"))
         return Backup(arguments);
     if (command == QLatin1String("migrate"))

@@ -1,0 +1,378 @@
+#include "common/Settings.h"
+#include "dataaccess/Database.h"
+#include "dataaccess/DatabaseBackups.h"
+#include "dataaccess/FailureReason.h"
+#include "dataaccess/JetSql.h"
+#include "dataaccess/ServerDatabase.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// SQLSTATE classes of PostgreSQL: 08 connection exception, 57P01-57P03 the server shut
+// the session down. libpq's own failures (a broken socket) carry no state at all.
+bool IsLostConnection(const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    return state.isEmpty() || state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+           || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
+// Row by row, as SQLite steps; sums of whole units come as exact text, not doubles. The
+// texts of the current row are made as UTF-8 when first asked for.
+class PostgresRows final : public RowReader
+{
+public:
+    PostgresRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                 const std::atomic<bool> *interrupted)
+        : FQuery(db)
+        , FInterrupted(interrupted)
+    {
+        FQuery.setForwardOnly(true);
+        FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ran = FQuery.prepare(sql);
+        for (const QVariant &value : values)
+            FQuery.addBindValue(value.toString());
+        ran = ran && FQuery.exec();
+        if (!ran) {
+            FError = FQuery.lastError().isValid()
+                         ? FQuery.lastError()
+                         : QSqlError(QString(), QStringLiteral("连接数据库失败"), QSqlError::ConnectionError);
+            return;
+        }
+        FTexts.resize(size_t(FQuery.record().count()));
+        FTextMade.resize(FTexts.size());
+    }
+
+    bool Next() override
+    {
+        if (FError.isValid() || (FInterrupted != nullptr && FInterrupted->load()))
+            return false;
+        std::fill(FTextMade.begin(), FTextMade.end(), false);
+        if (FQuery.next())
+            return true;
+        if (FQuery.lastError().isValid())
+            FError = FQuery.lastError();
+        return false;
+    }
+    QByteArrayView Text(int column) const override
+    {
+        if (!FTextMade[size_t(column)]) {
+            FTexts[size_t(column)] = FQuery.value(column).toString().toUtf8();
+            FTextMade[size_t(column)] = true;
+        }
+        return FTexts[size_t(column)];
+    }
+    double Double(int column) const override { return FQuery.value(column).toDouble(); }
+    qint64 Int64(int column) const override { return FQuery.value(column).toLongLong(); }
+    QVariant Value(int column) const override { return FQuery.value(column); }
+
+private:
+    QSqlQuery FQuery;
+    const std::atomic<bool> *FInterrupted;
+    mutable std::vector<QByteArray> FTexts;
+    mutable std::vector<bool> FTextMade;
+};
+
+class PostgresSession final : public ReadSession
+{
+public:
+    ~PostgresSession() override
+    {
+        QSqlDatabase::database(FName, false).close();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    bool Open(const ServerSettings &server, QString *error)
+    {
+        QString reason;
+        if (OpenServerConnection(server, FName, &reason).isOpen())
+            return true;
+        if (error)
+            *error = QStringLiteral("连接数据库失败：") + reason;
+        return false;
+    }
+    std::unique_ptr<RowReader> Read(const QString &jetSql, const QVariantList &values) override
+    {
+        return std::make_unique<PostgresRows>(QSqlDatabase::database(FName, false), JetToPostgres(jetSql),
+                                              values, &FInterrupted);
+    }
+    void Interrupt() override { FInterrupted = true; }
+
+private:
+    const QString FName = QStringLiteral("piaofang-read-") + QUuid::createUuid().toString(QUuid::Id128);
+    std::atomic<bool> FInterrupted{false};
+};
+
+// The running number every desk of the server shares: a row of tb_Counter bearing the
+// name of the desk's own setting, moved in the transaction that stores the receipt.
+class ServerRunningNumbers final : public RunningNumberStore
+{
+public:
+    std::optional<QString> Read(bool lock) override
+    {
+        QSqlQuery query;
+        if (!Run(query, QStringLiteral("GetQuery"),
+                 QStringLiteral("select Value from tb_Counter where Name = ?")
+                     + (lock ? QStringLiteral(" for update") : QString()),
+                 {Settings::ReceiptNOBeginNum.Key}))
+            return std::nullopt;
+        return query.next() ? query.value(0).toString().trimmed() : QString();
+    }
+    bool Write(const QString &running) override
+    {
+        // An upsert: a database moved from elsewhere may lack the row.
+        QSqlQuery query;
+        return Run(query, QStringLiteral("ExecSql"),
+                   QStringLiteral("insert into tb_Counter (Name, Value) values (?, ?) "
+                                  "on conflict (Name) do update set Value = excluded.Value"),
+                   {Settings::ReceiptNOBeginNum.Key, WellFormedText(running)})
+               && query.numRowsAffected() > 0;
+    }
+    bool MovesWithTransaction() const override { return true; }
+
+private:
+    static bool Run(QSqlQuery &query, const QString &functionName, const QString &sql,
+                    const QVariantList &values)
+    {
+        if (!TestConnection(3))
+            return false;
+        query = QSqlQuery(DatabaseConnection());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+        ReportStatementError(functionName, query.lastError());
+        query = QSqlQuery();
+        return false;
+    }
+};
+
+class PostgresDatabase final : public Database
+{
+public:
+    explicit PostgresDatabase(const ServerSettings &server)
+        : FServer(server)
+    {}
+
+    const ServerSettings &Server() const { return FServer; }
+
+    QString Translate(const QString &jetSql) const override { return JetToPostgres(jetSql); }
+
+    // Opened (and the schema made or checked) on first use and again after it was lost.
+    bool TestConnection(int) override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
+            if (db.isValid() && db.isOpen()) {
+                if (!FSuspect)
+                    return true;
+                // A lost connection is never silently replaced inside a transaction: the
+                // statements after the loss would run outside it.
+                if (FInTransaction)
+                    return false;
+                QSqlQuery ping(db);
+                if (ping.exec(QStringLiteral("select 1"))) {
+                    FSuspect = false;
+                    return true;
+                }
+            }
+        }
+        if (FInTransaction)
+            return false;
+        return Open();
+    }
+
+    void Close() override
+    {
+        if (QSqlDatabase::contains(ProgramConnectionName)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
+                if (db.isOpen())
+                    db.close();
+            }
+            QSqlDatabase::removeDatabase(ProgramConnectionName);
+        }
+        FSuspect = false;
+        FInTransaction = false;
+        FTransactionFailed = false;
+    }
+
+    // The driver reads a forward-only result row by row and drops the rest when the next
+    // statement runs, so a query read while another runs would end early; there the
+    // result comes whole.
+    bool ReadsRowByRow() const override { return false; }
+
+    std::unique_ptr<RowReader> Rows(const QString &jetSql, const QVariantList &values) override
+    {
+        return std::make_unique<PostgresRows>(DatabaseConnection(), JetToPostgres(jetSql), values, nullptr);
+    }
+
+    std::unique_ptr<ReadSession> OpenReadSession(int, QString *error) const override
+    {
+        auto session = std::make_unique<PostgresSession>();
+        if (!session->Open(FServer, error))
+            return nullptr;
+        return session;
+    }
+
+    QString ErrorClassName(const QSqlError &error) const override
+    {
+        if (error.nativeErrorCode().startsWith(QLatin1String("23")))
+            return QStringLiteral("ConstraintError");
+        if (IsLostConnection(error))
+            return QStringLiteral("ConnectionError");
+        return ErrorTypeName(error);
+    }
+
+    QString FailureReason(const QSqlError &error) const override
+    {
+        if (!error.isValid())
+            return QString();
+        const QString state = error.nativeErrorCode();
+        if (IsLostConnection(error))
+            return QStringLiteral("与数据库服务器的连接已断开");
+        if (state.startsWith(QLatin1String("23")))
+            return QStringLiteral("数据不符合数据库的要求");
+        if (state == QLatin1String("53100"))
+            return QStringLiteral("数据库服务器的磁盘已满");
+        if (state == QLatin1String("42501"))
+            return QStringLiteral("数据库账号没有这项操作的权限");
+        if (state == QLatin1String("40001") || state == QLatin1String("40P01")
+            || state == QLatin1String("55P03"))
+            return QStringLiteral("数据库正被另一台电脑或程序占用");
+        if (state == QLatin1String("25006"))
+            return QStringLiteral("数据库服务器只允许读取");
+        return QString();
+    }
+
+    // The connection is asked, and opened again, at its next use; a transaction open on it
+    // has been given up by the server.
+    void NoteFailure(const QSqlError &) override
+    {
+        FSuspect = true;
+        FTransactionFailed = FInTransaction;
+    }
+
+    QString ConnectionError() const override
+    {
+        // libpq indents its continuation lines with tabs, which a message box shows as gaps.
+        QStringList lines = FOpenError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    bool BeginWriteTransaction() override
+    {
+        QSqlQuery query(DatabaseConnection());
+        if (!query.exec(QStringLiteral("BEGIN"))) {
+            ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+            return false;
+        }
+        FInTransaction = true;
+        FTransactionFailed = false;
+        return true;
+    }
+
+    bool CommitWriteTransaction() override
+    {
+        if (FTransactionFailed) {
+            // The server has already given the transaction up; its COMMIT would answer with a
+            // rollback that looks like success. The failed statement was reported.
+            RollbackWriteTransaction();
+            return false;
+        }
+        QSqlQuery query(DatabaseConnection());
+        const bool committed = query.exec(QStringLiteral("COMMIT"));
+        FInTransaction = false;
+        if (committed)
+            return true;
+        const QSqlError error = query.lastError();
+        query.exec(QStringLiteral("ROLLBACK"));
+        ReportStatementError(QStringLiteral("ExecSql"), error);
+        return false;
+    }
+
+    void RollbackWriteTransaction() override
+    {
+        QSqlQuery(DatabaseConnection()).exec(QStringLiteral("ROLLBACK"));
+        FInTransaction = false;
+        FTransactionFailed = false;
+    }
+
+    DatabaseHealth Check(QString *details) override
+    {
+        // The server keeps its own pages whole; what a desk can check is that it answers.
+        const QString name = QStringLiteral("piaofang-check-%1").arg(quintptr(QThread::currentThreadId()));
+        QString error;
+        bool answers = false;
+        {
+            QSqlDatabase db = OpenServerConnection(FServer, name, &error);
+            QSqlQuery query(db);
+            answers = db.isOpen() && query.exec(QStringLiteral("select 1"));
+            if (db.isOpen() && !answers)
+                error = query.lastError().text();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (details)
+            *details = answers ? QStringLiteral("ok") : error;
+        return answers ? DatabaseHealth::Sound : DatabaseHealth::Unreachable;
+    }
+
+    bool IsDamaged() const override { return false; }
+
+    RunningNumberStore *RunningNumbers() override { return &FRunningNumbers; }
+
+    std::unique_ptr<DatabaseBackups> Backups() const override { return MakePostgresBackups(FServer); }
+
+private:
+    bool Open()
+    {
+        Close();
+        QString error;
+        QSqlDatabase db = OpenServerConnection(FServer, ProgramConnectionName, &error);
+        if (db.isOpen() && EnsureServerSchema(db, &error)) {
+            FOpenError.clear();
+            return true;
+        }
+        FOpenError = error;
+        db = QSqlDatabase();
+        Close();
+        return false;
+    }
+
+    const ServerSettings FServer;
+    ServerRunningNumbers FRunningNumbers;
+    // Whether a statement failed on the connection since it was last known to answer,
+    // whether a transaction is open on it, and why it could not be opened.
+    bool FSuspect = false;
+    bool FInTransaction = false;
+    bool FTransactionFailed = false;
+    QString FOpenError;
+};
+
+} // namespace
+
+std::unique_ptr<Database> MakePostgresDatabase(const ServerSettings &server)
+{
+    return std::make_unique<PostgresDatabase>(server);
+}
+
+bool UsingServerDatabase()
+{
+    return dynamic_cast<const PostgresDatabase *>(&CurrentDatabase()) != nullptr;
+}
+
+ServerSettings ChosenServer()
+{
+    const auto *server = dynamic_cast<const PostgresDatabase *>(&CurrentDatabase());
+    return server != nullptr ? server->Server() : ServerSettings();
+}
