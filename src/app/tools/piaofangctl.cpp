@@ -1,5 +1,6 @@
 // piaofangctl: the backups of a desk from cron or a systemd timer, without a window, and
 // the move of a desk's database to a shared server.
+#include "common/PublishedFile.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "connection/DataFolderLock.h"
@@ -248,6 +249,8 @@ int Migrate(const Arguments &arguments)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // What a backup or export killed halfway left behind, in whatever folder it was.
+    RemoveUnfinishedTemporaries();
     QStringList rest = app.arguments().mid(1);
     Arguments arguments;
     arguments.DataFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
