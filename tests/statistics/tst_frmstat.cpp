@@ -7,6 +7,7 @@
 #include "statistics/ui/StatChart.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
+#include "support/FileModes.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
@@ -315,8 +316,13 @@ private Q_SLOTS:
 
         QTemporaryDir folder;
         answer = folder.filePath("out");
-        window.ExportGrid(StatExportKind(kind));
+        {
+            // Opened later by other programs and other accounts: the bits the umask gives.
+            ScopedUmask mask(022);
+            window.ExportGrid(StatExportKind(kind));
+        }
         QVERIFY(QFileInfo::exists(answer + "." + suffix));
+        QCOMPARE(FileBits(answer + "." + suffix), 0644);
         QCOMPARE(messages->Texts(), QStringList{"导出成功！"});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
