@@ -188,8 +188,8 @@ QString WriteRecord(const QString &temporary)
         = QByteArray::number(pid) + ' ' + QByteArray::number(started) + '\n' + Native(temporary);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         // A record of an earlier process with this pid may still wait for its cleanup.
-        const QString record = folder + QLatin1Char('/') + QString::number(pid) + QLatin1Char('-')
-                               + QString::number(serial++);
+        const QString record
+            = folder + QLatin1Char('/') + QString::number(pid) + QLatin1Char('-') + QString::number(serial++);
         const int descriptor
             = ::open(Native(record).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0) {
@@ -197,7 +197,8 @@ QString WriteRecord(const QString &temporary)
                 continue;
             return {};
         }
-        const bool written = ::write(descriptor, content.constData(), size_t(content.size())) == content.size();
+        const bool written
+            = ::write(descriptor, content.constData(), size_t(content.size())) == content.size();
         ::close(descriptor);
         if (written)
             return record;
@@ -346,7 +347,8 @@ int PublishBytes(const QString &target, const QByteArray &bytes, PublishedFileMo
     PublishedFile file(target, mode, existing);
     if (const int error = file.Create())
         return error;
-    const int descriptor = ::open(Native(file.TemporaryPath()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int descriptor
+        = ::open(Native(file.TemporaryPath()).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
     qsizetype written = 0;

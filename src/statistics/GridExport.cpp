@@ -213,7 +213,8 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
     }
 
     int zipError = 0;
-    zip_t *archive = zip_open(QFile::encodeName(package.TemporaryPath()).constData(), ZIP_TRUNCATE, &zipError);
+    zip_t *archive
+        = zip_open(QFile::encodeName(package.TemporaryPath()).constData(), ZIP_TRUNCATE, &zipError);
     if (archive == nullptr) {
         zip_error_t description;
         zip_error_init_with_code(&description, zipError);

@@ -20,8 +20,8 @@
 namespace {
 QStringList Entries(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                               | QDir::NoDotAndDotDot);
+    QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -248,8 +248,8 @@ private Q_SLOTS:
         QVERIFY(WriteFile(folder.filePath(unrecorded), "x"));
         // records of a dead writer naming a link and a file that is no temporary, and one
         // that is no record at all
-        QVERIFY(WriteFile(Record("link"), QByteArray::number(dead) + " 0\n"
-                                              + QFile::encodeName(folder.filePath(deadName))));
+        QVERIFY(WriteFile(Record("link"),
+                          QByteArray::number(dead) + " 0\n" + QFile::encodeName(folder.filePath(deadName))));
         QVERIFY(WriteFile(Record("precious"), QByteArray::number(dead) + " 0\n"
                                                   + QFile::encodeName(folder.filePath("precious.txt"))));
         QVERIFY(WriteFile(Record("garbage"), "not a record"));
