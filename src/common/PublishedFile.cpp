@@ -366,7 +366,9 @@ int PublishBytes(const QString &target, const QByteArray &bytes, PublishedFileMo
 
 bool IsPublishTemporaryName(const QString &name, pid_t *owner)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d{1,10})\\.tmp(-journal)?$"));
+    // Any name, a line break in it included.
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d{1,10})\\.tmp(-journal)?$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return false;

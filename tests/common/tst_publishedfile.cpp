@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,31 +36,23 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs work in a child process that is killed when it is done, as a desk shut down by the
-// power button or a kill -9 would be; true when the child died of that kill.
-bool RunAndKill(const std::function<void()> &work)
+// A writer in a child process killed halfway through a document, while libzip had its own
+// temporary open beside ours, as the power button or a kill -9 would; true when the child
+// died of that kill.
+bool KillWhileWriting(const QString &target)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        work();
+        PublishedFile file(target, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
+        file.Create();
+        WriteFile(file.TemporaryPath(), "half a list");
+        WriteFile(file.TemporaryPath() + ".Ab12Cd", "half an archive");
         ::kill(::getpid(), SIGKILL);
         ::_exit(1);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status)
            && WTERMSIG(status) == SIGKILL;
-}
-
-// A writer killed halfway through a document, while libzip had its own temporary open
-// beside ours.
-bool KillWhileWriting(const QString &target)
-{
-    return RunAndKill([&target] {
-        PublishedFile file(target, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
-        file.Create();
-        WriteFile(file.TemporaryPath(), "half a list");
-        WriteFile(file.TemporaryPath() + ".Ab12Cd", "half an archive");
-    });
 }
 
 // A process that has ended.
