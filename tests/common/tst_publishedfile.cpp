@@ -275,12 +275,25 @@ private Q_SLOTS:
         QCOMPARE(Entries(UnfinishedRecordsFolder()), QStringList());
     }
 
-    void piaofangctlStartsWithTheCleanup()
+    void eachProgramStartsWithTheCleanup_data()
     {
-        // An installation of its own: piaofangctl keeps its records beside itself.
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("the desk") << QStringLiteral(PIAOFANG) << QStringList() << true;
+        QTest::newRow("piaofangctl") << QStringLiteral(PIAOFANGCTL) << QStringList{"--help"} << false;
+    }
+
+    void eachProgramStartsWithTheCleanup()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, staysOpen);
+        // An installation of its own: a program keeps its records below its own folder.
         QTemporaryDir installation;
-        const QString program = installation.filePath("piaofangctl");
-        QVERIFY(QFile::copy(QStringLiteral(PIAOFANGCTL), program));
+        const QString copy = installation.filePath(QFileInfo(program).fileName());
+        QVERIFY(QFile::copy(program, copy));
+        QVERIFY(QDir(installation.path()).mkpath("Data"));
         QTemporaryDir folder;
         SetAppDir(installation.path());
         const bool killed = KillWhileWriting(folder.filePath("list.docx"));
@@ -288,10 +301,17 @@ private Q_SLOTS:
         QVERIFY(killed);
         QCOMPARE(Entries(folder.path()).size(), 2);
 
-        QProcess piaofangctl;
-        piaofangctl.start(program, {"--help"});
-        QVERIFY(piaofangctl.waitForFinished(60000));
-        QCOMPARE(piaofangctl.exitCode(), 0);
+        QProcess started;
+        started.start(copy, arguments);
+        QVERIFY(started.waitForStarted());
+        if (staysOpen) {
+            // Before its login window; the login then waits for the operator.
+            QTRY_VERIFY_WITH_TIMEOUT(Entries(folder.path()).isEmpty(), 60000);
+            started.kill();
+        }
+        QVERIFY(started.waitForFinished(60000));
+        if (!staysOpen)
+            QCOMPARE(started.exitCode(), 0);
         QCOMPARE(Entries(folder.path()), QStringList());
         QCOMPARE(Entries(installation.filePath("Data/Cache/unfinished")), QStringList());
     }
