@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -280,6 +281,29 @@ private Q_SLOTS:
         QCOMPARE(pie->slices().last()->label(), QString("其他"));
         QCOMPARE(pie->slices().last()->value(), 1.0 + 2 + 3 + 4);
         QCOMPARE(pie->slices().first()->label(), QString("R15"));
+    }
+
+    void chartPictureReplacesAnOlderOneWhole()
+    {
+        TestAppDir app;
+        StatChartView chart;
+        chart.resize(320, 240);
+        chart.SetTexts("x", "y", "没有数据", "其他", "保存");
+        chart.ShowPoints(StatChartView::Pie, {{"A1", Money::FromYuan(3)}, {"A2", Money::FromYuan(5)}});
+        QTemporaryDir folder;
+        const QString path = folder.filePath("销量统计.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older") == 5);
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        {
+            ScopedUmask mask(022);
+            QCOMPARE(chart.SaveAsPng(path), QString());
+        }
+        QCOMPARE(QImage(path).size(), QSize(320, 240));
+        QCOMPARE(FileBits(path), 0644);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"销量统计.png"});
+        QVERIFY(chart.SaveAsPng("/nonexistent-folder/销量统计.png").startsWith("无法写入文件"));
     }
 
     void exportsTheShownGrid_data()
