@@ -272,8 +272,11 @@ PublishedFile::PublishedFile(const QString &target, PublishedFileMode mode, Exis
     // The record first: a kill right after the temporary appears must find it noted.
     FRecord = WriteRecord(FTemporary);
     // A name of ours left by an earlier process with this pid, or planted as a link to
-    // make the writer overwrite something else.
-    ::unlink(Native(FTemporary).constData());
+    // make the writer overwrite something else; and its journal, which SQLite would
+    // otherwise play back into the new copy.
+    const QByteArray temporary = Native(FTemporary);
+    ::unlink(temporary.constData());
+    ::unlink((temporary + "-journal").constData());
 }
 
 PublishedFile::~PublishedFile()
