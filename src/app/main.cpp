@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"
+#include "common/PublishedFile.h"
 #include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "dataaccess/ADOHelper.h"
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
         = DataFolderLock::Acquire(AppPath(QStringLiteral("Data")), DataFolderLock::Mode::Shared, true);
     // Temporaries of settings writes that were killed halfway.
     RemoveStrayIniTemporaries(ConfigFile);
+    // And of exports and backups; a start with none left lists one empty folder.
+    RemoveUnfinishedTemporaries();
     // The local file or the shared server, once for the whole run; a server that does
     // not answer is reported by the login, never replaced by the local file.
     UseDatabase(ChooseDatabase(ConfigFile));

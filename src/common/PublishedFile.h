@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
@@ -9,7 +10,9 @@
 // file beside the target (same folder, so the last step is a rename on one file system),
 // are synced to the disk, get their permission bits, and only then take the final name.
 // A kill at any moment leaves either the old file or the new one, plus at most a
-// temporary that RemoveAbandonedTemporaries clears once its writer is gone.
+// temporary. Each temporary is noted in a small record (Data/Cache/unfinished) before it
+// is made and the record goes when it is published or dropped, so the next start of the
+// program or of piaofangctl removes what a killed writer left (RemoveUnfinishedTemporaries).
 
 // The permission bits of a published file.
 struct PublishedFileMode
@@ -17,6 +20,8 @@ struct PublishedFileMode
     // What the user's umask gives a new file (0644 under umask 022): for exports, which
     // the user opens with other programs.
     static PublishedFileMode FromUmask();
+    // The same for a file the desktop starts (a shortcut): 0755 under umask 022.
+    static PublishedFileMode ExecutableFromUmask();
     // The bits of an existing file, never more (a copy of a 0600 Data.db stays 0600, with
     // the guests' ID-card numbers in it); the umask's when that file cannot be read.
     static PublishedFileMode SameAs(const QString &file);
@@ -53,17 +58,31 @@ public:
     void Discard();
 
 private:
+    void Finish();
+
     QString FTarget;
     QString FTemporary;
+    QString FRecord; // empty when no record could be written (a read-only installation)
     PublishedFileMode FMode;
     ExistingTarget FExisting;
     bool FDone = false;
 };
+
+// A small file whole at once (a shortcut, a picture): 0 or the errno of the step that failed.
+int PublishBytes(const QString &target, const QByteArray &bytes, PublishedFileMode mode,
+                 ExistingTarget existing);
 
 // Whether name is a temporary of PublishedFile (".<name>.<pid>.tmp", optionally followed
 // by SQLite's "-journal"), and of which process.
 bool IsPublishTemporaryName(const QString &name, pid_t *owner = nullptr);
 // Removes the temporaries in folder whose writing process has ended (killed mid-write).
 void RemoveAbandonedTemporaries(const QString &folder);
+// Where the records of unfinished temporaries are kept (AppPath's Data/Cache/unfinished).
+QString UnfinishedRecordsFolder();
+// For the start of a program: removes the temporaries whose records name a writer that is
+// gone, and those records. Only names of the temporary's pattern are removed, never what a
+// symbolic link points to. Costs one directory listing when nothing was left; returns how
+// many files were removed.
+int RemoveUnfinishedTemporaries();
 // fsync of a file or a folder (a folder's entry of a new name); false when it failed.
 bool SyncPath(const QString &path, bool directory);

@@ -1,8 +1,9 @@
 #include "DesktopShortcut.h"
 
+#include "common/PublishedFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 // Exec keys need the path quoted when it holds blanks or other reserved characters.
@@ -53,12 +54,10 @@ bool WriteDesktopShortcut(const QString &desktopFolder, const QString &executabl
     if (!QDir().mkpath(desktopFolder))
         return false;
     const QString workingFolder = QFileInfo(executable).absolutePath();
-    QSaveFile file(QDir(desktopFolder).filePath(DesktopShortcutFileName()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(DesktopShortcutText(executable, workingFolder, icon).toUtf8());
-    if (!file.commit())
-        return false;
-    return QFile::setPermissions(file.fileName(), QFile::permissions(file.fileName()) | QFileDevice::ExeOwner
-                                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    // Executable from its first moment under the name: a desktop that sees it appear
+    // starts it without asking.
+    return PublishBytes(QDir(desktopFolder).filePath(DesktopShortcutFileName()),
+                        DesktopShortcutText(executable, workingFolder, icon).toUtf8(),
+                        PublishedFileMode::ExecutableFromUmask(), ExistingTarget::Replace)
+           == 0;
 }

@@ -1,5 +1,6 @@
 #include "GridExport.h"
 
+#include "common/PublishedFile.h"
 #include "core/FileProblems.h"
 #include "localisation/LanguageHelper.h"
 
@@ -7,13 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,30 +61,6 @@ bool IsRightAligned(const QAbstractItemModel *model, int column)
         return false;
     const QVariant alignment = model->index(0, column).data(Qt::TextAlignmentRole);
     return alignment.isValid() && (alignment.value<Qt::Alignment>() & Qt::AlignRight);
-}
-
-// A file in the target's folder for the text being written, so the rename at the end
-// stays on one file system.
-QString NeighbourPath(const QString &path, const QString &suffix, QString *reason)
-{
-    QTemporaryFile placeholder(
-        QFileInfo(path).absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX") + suffix));
-    placeholder.setAutoRemove(false);
-    if (!placeholder.open()) {
-        *reason = WriteProblemText(path);
-        return {};
-    }
-    return placeholder.fileName();
-}
-
-bool ReplaceWith(const QString &temporaryPath, const QString &path, QString *reason)
-{
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        *reason = FileErrorText(errno);
-        QFile::remove(temporaryPath);
-        return false;
-    }
-    return true;
 }
 
 const char ContentTypes[]
@@ -185,20 +158,19 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
     const int usable = pageWidth - 2 * margin;
     const int cellWidth = columns > 0 ? usable / columns : usable;
 
+    PublishedFile package(path, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
+    // Made now so that a folder that cannot take the file is told before the list is written.
+    if (package.Create() != 0)
+        return fail(WriteProblemText(path));
     // The body goes to a file first: a list of a million receipts is too big to hold twice.
-    QString reason;
-    const QString bodyPath = NeighbourPath(path, QStringLiteral(".xml"), &reason);
-    if (bodyPath.isEmpty())
-        return fail(reason);
-    struct Remove
-    {
-        QString Path;
-        ~Remove() { QFile::remove(Path); }
-    } removeBody{bodyPath};
+    // It is a temporary beside the document's, never published, so a kill leaves it to the
+    // same cleanup.
+    PublishedFile bodyFile(path + QStringLiteral(".xml"), PublishedFileMode{0600}, ExistingTarget::Keep);
+    const QString bodyPath = bodyFile.TemporaryPath();
     {
         QFile body(bodyPath);
-        if (!body.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(WriteProblemText(bodyPath));
+        if (bodyFile.Create() != 0 || !body.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(WriteProblemText(path));
         QByteArray out;
         out.reserve(1 << 20);
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -226,7 +198,7 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
             out += "</w:tr>";
             if (out.size() > (1 << 20)) {
                 if (body.write(out) != out.size())
-                    return fail(WriteProblemText(bodyPath));
+                    return fail(WriteProblemText(path));
                 out.clear();
             }
         }
@@ -237,16 +209,13 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
                + QByteArray::number(margin)
                + "\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
         if (body.write(out) != out.size() || !body.flush())
-            return fail(WriteProblemText(bodyPath));
+            return fail(WriteProblemText(path));
     }
 
-    const QString packagePath = NeighbourPath(path, QStringLiteral(".docx"), &reason);
-    if (packagePath.isEmpty())
-        return fail(reason);
     int zipError = 0;
-    zip_t *archive = zip_open(QFile::encodeName(packagePath).constData(), ZIP_TRUNCATE, &zipError);
+    zip_t *archive
+        = zip_open(QFile::encodeName(package.TemporaryPath()).constData(), ZIP_TRUNCATE, &zipError);
     if (archive == nullptr) {
-        QFile::remove(packagePath);
         zip_error_t description;
         zip_error_init_with_code(&description, zipError);
         const QString message = QString::fromUtf8(zip_error_strerror(&description));
@@ -268,17 +237,15 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
     if (!added) {
         const QString message = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
-        QFile::remove(packagePath);
         return fail(message);
     }
     if (zip_close(archive) != 0) {
         const QString message = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
-        QFile::remove(packagePath);
         return fail(message);
     }
-    if (!ReplaceWith(packagePath, path, &reason))
-        return fail(reason);
+    if (const int published = package.Publish())
+        return fail(FileErrorText(published));
     return true;
 }
 
@@ -294,8 +261,9 @@ bool ExportModelToHtml(const QAbstractItemModel *model, const QString &path, con
         return fail(QStringLiteral("文件夹不存在"));
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("已有同名文件夹"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    PublishedFile page(path, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
+    QFile file(page.TemporaryPath());
+    if (page.Create() != 0 || !file.open(QIODevice::WriteOnly))
         return fail(WriteProblemText(path));
     const int columns = model->columnCount();
     const int rows = model->rowCount();
@@ -335,9 +303,10 @@ bool ExportModelToHtml(const QAbstractItemModel *model, const QString &path, con
         }
     }
     out += "</tbody>\n</table>\n</body>\n</html>\n";
-    if (file.write(out) != out.size())
+    if (file.write(out) != out.size() || !file.flush())
         return fail(WriteProblemText(path));
-    if (!file.commit())
-        return fail(WriteProblemText(path));
+    file.close();
+    if (const int published = page.Publish())
+        return fail(FileErrorText(published));
     return true;
 }

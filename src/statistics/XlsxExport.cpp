@@ -1,5 +1,6 @@
 #include "XlsxExport.h"
 
+#include "common/PublishedFile.h"
 #include "core/FileProblems.h"
 #include "localisation/LanguageHelper.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -44,25 +44,20 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
     if (!target.absoluteDir().exists())
         return fail(CannotWrite(path, QStringLiteral("文件夹不存在")));
 
-    // libxlsxwriter writes straight to the name it is given: write a neighbour first.
-    QString temporaryPath;
-    {
-        QTemporaryFile placeholder(
-            target.absoluteDir().filePath(QStringLiteral(".piaofang-export-XXXXXX.xlsx")));
-        placeholder.setAutoRemove(false);
-        if (!placeholder.open())
-            return fail(CannotWrite(path, WriteProblemText(path)));
-        temporaryPath = placeholder.fileName();
-    }
-    const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);
+    // libxlsxwriter writes straight to the name it is given: the temporary, published when
+    // the workbook is closed.
+    PublishedFile file(path, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
+    // Made now so that a folder that cannot take the file is told before the whole list is
+    // written out.
+    if (file.Create() != 0)
+        return fail(CannotWrite(path, WriteProblemText(path)));
+    const QByteArray nativeTemporary = QFile::encodeName(file.TemporaryPath());
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(nativeTemporary.constData(), &options);
-    if (workbook == nullptr) {
-        QFile::remove(temporaryPath);
+    if (workbook == nullptr)
         return fail(CannotWrite(path, QStringLiteral("无法创建工作簿")));
-    }
     const QByteArray sheet = sheetName.left(31).toUtf8();
     lxw_worksheet *worksheet
         = workbook_add_worksheet(workbook, sheet.isEmpty() ? nullptr : sheet.constData());
@@ -108,17 +103,9 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
                              std::min(widths[size_t(column)] + 2, 80.0), nullptr);
 
     const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(temporaryPath);
+    if (closed != LXW_NO_ERROR)
         return fail(CannotWrite(path, QString::fromUtf8(lxw_strerror(closed))));
-    }
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temporaryPath);
-        return fail(CannotWrite(path, QStringLiteral("文件正在使用或没有权限")));
-    }
-    if (!QFile::rename(temporaryPath, path)) {
-        QFile::remove(temporaryPath);
-        return fail(CannotWrite(path, QStringLiteral("无法保存文件")));
-    }
+    if (const int error = file.Publish())
+        return fail(CannotWrite(path, FileErrorText(error)));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "maintenance/BackupFolder.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ui/ufrmReceiptNO.h"
+#include "support/FileModes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -394,8 +395,11 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         TfrmMain &form = desk.Show();
 
-        form.mniN2->trigger();
-        form.mniN2->trigger(); // the second replaces the first
+        {
+            ScopedUmask mask(022);
+            form.mniN2->trigger();
+            form.mniN2->trigger(); // the second replaces the first
+        }
         qputenv("XDG_CONFIG_HOME", oldConfigHome);
 
         QCOMPARE(QDir(desktop).entryList(QDir::Files), QStringList({"竹砾票坊 V2017.desktop"}));
@@ -408,7 +412,9 @@ private Q_SLOTS:
         const QString icon = desk.App.FilePath("Data/piaofang.svg");
         QVERIFY(lines.contains("Icon=" + icon));
         QVERIFY(QFile(icon).size() > 0);
-        QVERIFY(shortcut.permissions() & QFileDevice::ExeOwner);
+        QCOMPARE(FileBits(icon), 0644);
+        // Executable from the moment it has its name, so the desktop starts it without asking.
+        QCOMPARE(FileBits(shortcut.fileName()), 0755);
         QVERIFY(desk.Messages->Messages.isEmpty());
     }
 };

@@ -8,11 +8,13 @@
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "report/PreparedReport.h"
+#include "support/FileModes.h"
 #include "support/TestBackend.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -314,9 +316,14 @@ private Q_SLOTS:
             proposed = path;
             return folder.filePath("list");
         });
-        form.btnExportExcelClick();
+        {
+            // Opened later by other programs and other accounts: the bits the umask gives.
+            ScopedUmask mask(022);
+            form.btnExportExcelClick();
+        }
         QVERIFY(proposed.endsWith(QDate::currentDate().toString("收据(统计时间yyyy年MM月dd日).xlsx")));
-        QVERIFY(QFile::exists(folder.filePath("list.xlsx")));
+        QCOMPARE(FileBits(folder.filePath("list.xlsx")), 0644);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.xlsx"});
         QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
 
         desk.Messages->Clear();

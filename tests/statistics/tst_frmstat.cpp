@@ -7,6 +7,7 @@
 #include "statistics/ui/StatChart.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
+#include "support/FileModes.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -281,6 +283,29 @@ private Q_SLOTS:
         QCOMPARE(pie->slices().first()->label(), QString("R15"));
     }
 
+    void chartPictureReplacesAnOlderOneWhole()
+    {
+        TestAppDir app;
+        StatChartView chart;
+        chart.resize(320, 240);
+        chart.SetTexts("x", "y", "没有数据", "其他", "保存");
+        chart.ShowPoints(StatChartView::Pie, {{"A1", Money::FromYuan(3)}, {"A2", Money::FromYuan(5)}});
+        QTemporaryDir folder;
+        const QString path = folder.filePath("销量统计.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older") == 5);
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        {
+            ScopedUmask mask(022);
+            QCOMPARE(chart.SaveAsPng(path), QString());
+        }
+        QCOMPARE(QImage(path).size(), QSize(320, 240));
+        QCOMPARE(FileBits(path), 0644);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"销量统计.png"});
+        QVERIFY(chart.SaveAsPng("/nonexistent-folder/销量统计.png").startsWith("无法写入文件"));
+    }
+
     void exportsTheShownGrid_data()
     {
         QTest::addColumn<int>("kind");
@@ -315,8 +340,13 @@ private Q_SLOTS:
 
         QTemporaryDir folder;
         answer = folder.filePath("out");
-        window.ExportGrid(StatExportKind(kind));
+        {
+            // Opened later by other programs and other accounts: the bits the umask gives.
+            ScopedUmask mask(022);
+            window.ExportGrid(StatExportKind(kind));
+        }
         QVERIFY(QFileInfo::exists(answer + "." + suffix));
+        QCOMPARE(FileBits(answer + "." + suffix), 0644);
         QCOMPARE(messages->Texts(), QStringList{"导出成功！"});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 

@@ -1,5 +1,6 @@
 // Every export read back: the workbook's and the document's XML through libzip, the page
 // through its table tags. Each must hold exactly the grid, header row included.
+#include "common/PublishedFile.h"
 #include "core/StringGridModel.h"
 #include "statistics/GridExport.h"
 #include "statistics/XlsxExport.h"
@@ -14,6 +15,8 @@
 
 #include <zip.h>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +90,31 @@ Table Grid(bool withRows)
     return table;
 }
 
+// A grid whose process is killed as the export reads the given row: the power button in the
+// middle of a long list.
+class KilledAtRow : public StringGridModel
+{
+public:
+    KilledAtRow(const QStringList &headers, int row)
+        : StringGridModel(headers)
+        , FRow(row)
+    {}
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.row() >= FRow)
+            ::kill(::getpid(), SIGKILL);
+        return StringGridModel::data(index, role);
+    }
+
+private:
+    int FRow;
+};
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
 enum Format { Xlsx, Docx, Html };
 
 bool Export(Format format, const QAbstractItemModel *model, const QString &path, QString *error)
@@ -123,6 +151,9 @@ Q_DECLARE_METATYPE(Format)
 class TestGridExport : public QObject
 {
     Q_OBJECT
+
+    // Where the records of unfinished exports go.
+    TestAppDir FApp{TestAppDir::Empty};
 
 private Q_SLOTS:
     void holdsExactlyTheGrid_data()
@@ -232,6 +263,37 @@ private Q_SLOTS:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("older"));
         }
+    }
+
+    void killedExportLeavesNothingAfterTheNextStart_data() { unwritableTarget_data(); }
+
+    void killedExportLeavesNothingAfterTheNextStart()
+    {
+        QFETCH(Format, format);
+        KilledAtRow model(Headers, 2);
+        model.SetRows(Grid(true).mid(1));
+        QTemporaryDir folder;
+        const QString path = folder.filePath("list.out");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older");
+        old.close();
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QString error;
+            Export(format, &model, path, &error);
+            ::_exit(0); // not killed: the export never read the row
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QVERIFY2(Entries(folder.path()).size() > 1, "the export left no temporary: a test of nothing");
+
+        RemoveUnfinishedTemporaries(); // as the program and piaofangctl do when they start
+        QCOMPARE(Entries(folder.path()), QStringList{"list.out"});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("older"));
     }
 };
 

@@ -14,6 +14,9 @@ class TestXlsxExport : public QObject
 {
     Q_OBJECT
 
+    // Where the records of unfinished exports go.
+    TestAppDir FApp{TestAppDir::Empty};
+
 private Q_SLOTS:
     void writesTheListAsShown()
     {

@@ -1,10 +1,11 @@
 // piaofangctl: the backups of a desk from cron or a systemd timer, without a window, and
 // the move of a desk's database to a shared server.
+#include "common/PublishedFile.h"
 #include "connection/DataFolderLock.h"
+#include "connection/DatabaseChoice.h"
 #include "connection/ServerSettings.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
-#include "connection/DatabaseChoice.h"
 #include "maintenance/Backups.h"
 #include "maintenance/ServerMigration.h"
 
@@ -220,6 +221,8 @@ int Migrate(const Arguments &arguments)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // What a backup or export killed halfway left behind, in whatever folder it was.
+    RemoveUnfinishedTemporaries();
     QStringList rest = app.arguments().mid(1);
     Arguments arguments;
     arguments.DataFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data");

@@ -1,9 +1,12 @@
 #include "ProgramIcon.h"
 
 #include "common/AppPaths.h"
+#include "common/PublishedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 static void InitAppQrc()
 {
@@ -28,9 +31,11 @@ QString ProgramIconFile()
     const QString path = AppPath(QStringLiteral("Data/piaofang.svg"));
     if (QFileInfo::exists(path))
         return path;
-    if (!QFile::copy(QStringLiteral(":/app/piaofang.svg"), path))
+    QFile resource(QStringLiteral(":/app/piaofang.svg"));
+    if (!resource.open(QIODevice::ReadOnly))
         return QString();
-    // Resource files come out read-only; the installation must be able to replace it.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return path;
+    // Two desks of one installation may write it at once; either copy will do.
+    const int published
+        = PublishBytes(path, resource.readAll(), PublishedFileMode::FromUmask(), ExistingTarget::Keep);
+    return published == 0 || published == EEXIST ? path : QString();
 }

@@ -1,12 +1,14 @@
 #include "StatChart.h"
 
 #include "common/MessageBoxes.h"
+#include "common/PublishedFile.h"
 #include "core/ui/FileDialogs.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDate>
@@ -245,7 +247,10 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
 QString StatChartView::SaveAsPng(const QString &path) const
 {
     const QPixmap picture = const_cast<StatChartView *>(this)->grab();
-    if (!picture.save(path, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")
+        || PublishBytes(path, png, PublishedFileMode::FromUmask(), ExistingTarget::Replace) != 0)
         return QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(path));
     return {};
 }
