@@ -86,11 +86,12 @@ QString ReceiptRow(const QString &number, const QString &amounts)
 }
 
 // Receipts an older desk stored: amounts as doubles, among them a sum of doubles, a half
-// fen and an amount near the largest a double still tells to the 1/10000 yuan.
+// fen and amounts of 10^11 yuan, which a double still tells to the 1/10000 yuan but a
+// plain cast to numeric (15 digits) does not.
 QString OldReceipts()
 {
     return QStringList{ReceiptRow("NO1", "0.1::float8 + 0.2::float8, 0.1, 0.2, 0.2, 1"),
-                       ReceiptRow("NO2", "99999999999.99, 0, 99999999999.99, 33.3333, 0.5"),
+                       ReceiptRow("NO2", "99999999999.99, 0, 99999999999.99, 123456789012.3456, 0.5"),
                        ReceiptRow("NO3", "50.005, 0.125, 49.88, 33.2525, 1.5")}
         .join(QStringLiteral(", "));
 }
@@ -156,12 +157,12 @@ private slots:
                          "select Total || ' ' || Deposit || ' ' || Charge || ' ' || Price || ' ' "
                          "|| Days from tb_ReceiptMain order by ReceiptNO"),
                  QStringList({"0.3000 0.1000 0.2000 0.2000 1.0000",
-                              "99999999999.9900 0.0000 99999999999.9900 33.3333 0.5000",
+                              "99999999999.9900 0.0000 99999999999.9900 123456789012.3456 0.5000",
                               "50.0050 0.1250 49.8800 33.2525 1.5000"}));
         ReceiptListModel model;
         QVERIFY(LoadReceiptList(ReceiptListFilter::All, QDate(2026, 12, 13), &model));
         QCOMPARE(Column(model, ReceiptListColumnTotal), QStringList({"50.01", "99999999999.99", "0.30"}));
-        QCOMPARE(Column(model, ReceiptListColumnPrice), QStringList({"33.25", "33.33", "0.20"}));
+        QCOMPARE(Column(model, ReceiptListColumnPrice), QStringList({"33.25", "123456789012.35", "0.20"}));
         QCOMPARE(Column(model, ReceiptListColumnDays), QStringList({"1.5", "0.5", "1"}));
         QCOMPARE(model.Summary().Total.Units(), Q_INT64_C(1000000000502950));
         const std::optional<QList<TRoom>> rooms = LoadRoomRecords();
