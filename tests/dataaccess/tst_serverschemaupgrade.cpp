@@ -3,6 +3,7 @@
 // desk saw before, and a database that cannot be upgraded is left exactly as it was.
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/ServerDatabase.h"
+#include "maintenance/ServerBackup.h"
 #include "masterdata/RoomHelper.h"
 #include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
@@ -133,29 +134,52 @@ private slots:
             QSKIP("no test server (PIAOFANG_TEST_PG* not set; scripts/test starts one)");
     }
 
+    void anOldDatabaseIsUpgradedOnTheFirstConnectionWithEveryAmountKept_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("in place") << false;
+        // A backup taken before the upgrade stays good: put back, it is upgraded as the
+        // database it came from was.
+        QTest::newRow("put back from a backup taken before") << true;
+    }
+
     void anOldDatabaseIsUpgradedOnTheFirstConnectionWithEveryAmountKept()
     {
+        QFETCH(bool, restored);
         TestAppDir app;
         RecordedMessages messages;
         TestServerDatabase old;
         TestServerDatabase fresh;
-        QVERIFY2(old.IsValid() && fresh.IsValid(), qPrintable(old.Error() + fresh.Error()));
+        TestServerDatabase restoredInto;
+        QVERIFY2(old.IsValid() && fresh.IsValid() && restoredInto.IsValid(), qPrintable(old.Error()));
         QVERIFY(MakeVersion1Database(old.Settings(), OldReceipts()));
         QCOMPARE(AmountTypes(old.Settings()), QStringList{"double precision"});
-        {
-            ProgramOnServer program(fresh.Settings());
+        for (const TestServerDatabase *made : {&fresh, &restoredInto}) {
+            ProgramOnServer program(made->Settings());
             QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
         }
+        ServerSettings server = old.Settings();
+        if (restored) {
+            const QString folder = app.FilePath("Backup");
+            const MaintenanceOutcome backup
+                = BackupServerDatabase(old.Settings(), folder, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+            QVERIFY2(backup.Ok, qPrintable(backup.Reason));
+            const MaintenanceOutcome put
+                = RestoreServerDatabase(restoredInto.Settings(), backup.File,
+                                        {folder, QDateTime(QDate(2026, 12, 1), QTime(9, 0)), {}});
+            QVERIFY2(put.Ok, qPrintable(put.Reason));
+            QCOMPARE(Version(restoredInto.Settings()), QStringList{"1"});
+            server = restoredInto.Settings();
+        }
 
-        ProgramOnServer program(old.Settings());
+        ProgramOnServer program(server);
         QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
-        QCOMPARE(Version(old.Settings()), QStringList{"2"});
-        QCOMPARE(Shape(old.Settings()), Shape(fresh.Settings()));
+        QCOMPARE(Version(server), QStringList{"2"});
+        QCOMPARE(Shape(server), Shape(fresh.Settings()));
 
         // To the 1/10000 yuan the desk read from the doubles, not a digit more or less.
-        QCOMPARE(AsOwner(old.Settings(),
-                         "select Total || ' ' || Deposit || ' ' || Charge || ' ' || Price || ' ' "
-                         "|| Days from tb_ReceiptMain order by ReceiptNO"),
+        QCOMPARE(AsOwner(server, "select Total || ' ' || Deposit || ' ' || Charge || ' ' || Price || ' ' "
+                                 "|| Days from tb_ReceiptMain order by ReceiptNO"),
                  QStringList({"0.3000 0.1000 0.2000 0.2000 1.0000",
                               "99999999999.9900 0.0000 99999999999.9900 123456789012.3456 0.5000",
                               "50.0050 0.1250 49.8800 33.2525 1.5000"}));
@@ -174,7 +198,7 @@ private slots:
         // A second desk finds it done and changes nothing.
         CloseDatabaseConnection();
         QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
-        QCOMPARE(Version(old.Settings()), QStringList{"2"});
+        QCOMPARE(Version(server), QStringList{"2"});
     }
 
     void anUpgradeThatCannotFinishLeavesTheDatabaseAsItWas_data()
