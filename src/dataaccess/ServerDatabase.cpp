@@ -1,6 +1,7 @@
 #include "ServerDatabase.h"
 
 #include "dataaccess/ServerSchema.h"
+#include "dataaccess/ServerSchemaUpgrade.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,7 +77,7 @@ bool EnsureServerSchema(const QSqlDatabase &db, QString *error)
         if (version > ServerSchemaVersion)
             return Fail(
                 error, QStringLiteral("服务器上的数据库版本（%1）比本程序新，请先更新本程序。").arg(version));
-        return true;
+        return UpgradeServerSchema(db, version, error);
     }
     if (*hasReceipts)
         return Fail(error, QStringLiteral(

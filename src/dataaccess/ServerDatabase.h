@@ -35,11 +35,12 @@ QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &c
                                   QString *error = nullptr);
 
 // The version of the server schema this program reads and writes (tb_SchemaVersion).
-inline constexpr int ServerSchemaVersion = 1;
+inline constexpr int ServerSchemaVersion = 2;
 
 // Makes an open server database ready for the program: on one without the program's
 // tables, creates them and their fixed rows in one transaction (Data/schema-postgresql.sql);
-// on one that has them, checks the schema version. False with a message in the program's
-// own words when the account may not create tables, the database holds other tables of
-// the same names, or the schema is newer than this program.
+// on one that has them, checks the schema version and upgrades an older one in place
+// (ServerSchemaUpgrade.h). False with a message in the program's own words when the
+// account may not create or upgrade the tables, the database holds other tables of the
+// same names, or the schema is newer than this program.
 bool EnsureServerSchema(const QSqlDatabase &db, QString *error = nullptr);

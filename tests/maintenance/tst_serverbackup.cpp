@@ -294,14 +294,14 @@ private Q_SLOTS:
                  QString("1:admin:hash-of-admin,7:zhang:h"));
         QCOMPARE(session.Values(
                      "select ID || ':' || RoomNo || ':' || Price || ':' || Deposit from tb_Room order by ID"),
-                 QString("3:A101:168.5:100,8:B-2:88.88:50"));
+                 QString("3:A101:168.5000:100.0000,8:B-2:88.8800:50.0000"));
         QCOMPARE(session.Values("select Name from tb_Remark"), QString("早餐; drop table tb_User; --"));
         QCOMPARE(session.Values("select id || ReceiptTitle || Logo from tb_PrintSetting"),
                  QString("1竹砾客栈logo.png"));
         QCOMPARE(session.Values("select ID || ':' || ReceiptNO || ':' || Total || ':' || CheckOut from "
                                 "tb_ReceiptMain order by ID"),
-                 QString("5:NO0005:437:2024-05-03 12:00:00,9:NO0009:138.88:2024-05-03 12:00:00,"
-                         "12:NO0012:0.31:2024-05-06 12:00:00"));
+                 QString("5:NO0005:437.0000:2024-05-03 12:00:00,9:NO0009:138.8800:2024-05-03 12:00:00,"
+                         "12:NO0012:0.3100:2024-05-06 12:00:00"));
         QCOMPARE(session.Values("select ID || ':' || \"index\" || ':' || Name || ':' || IDCard from "
                                 "tb_ReceiptDetail order by ID"),
                  QString("30:1:王五:110101199001011234,31:2:O'Brien:,40:1:赵六:"));
