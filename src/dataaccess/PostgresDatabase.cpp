@@ -370,9 +370,3 @@ bool UsingServerDatabase()
 {
     return dynamic_cast<const PostgresDatabase *>(&CurrentDatabase()) != nullptr;
 }
-
-ServerSettings ChosenServer()
-{
-    const auto *server = dynamic_cast<const PostgresDatabase *>(&CurrentDatabase());
-    return server != nullptr ? server->Server() : ServerSettings();
-}

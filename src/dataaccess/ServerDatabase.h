@@ -19,14 +19,13 @@ struct ServerSettings
     QString SslMode = QStringLiteral("prefer");
 };
 
-// The database of this process as a server or (nullopt) the local file, with no store for
-// the running number (dataaccess/Database.h: UseDatabase is the choice a desk makes).
-// Kept until the backups use the door (DatabaseBackups), as are the two questions below;
-// nothing else outside dataaccess asks which engine is in use.
+// For the tests and benchmarks that run one scenario on both engines: the database of
+// this process as a server or (nullopt) the local file, with no store for the running
+// number, and which of the two is in use. The program and piaofangctl choose through
+// UseDatabase (dataaccess/Database.h); nothing outside dataaccess asks which engine is in
+// use.
 void UseServerDatabase(const std::optional<ServerSettings> &server);
 bool UsingServerDatabase();
-// The server chosen; only meaningful while UsingServerDatabase().
-ServerSettings ChosenServer();
 
 // Opens a connection of its own to a server (Qt's QPSQL driver) under connectionName,
 // for a test of the settings, a tool or a reader on another thread. On failure the

@@ -56,11 +56,11 @@ void ReportCheckProgress(sqlite3 *handle, const CopyProgress &progress)
 
 QString CheckFile(const QString &path, const CopyProgress &progress)
 {
-    SqliteFile connection;
-    if (!connection.Open(path, SQLITE_OPEN_READONLY))
-        return TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.Error());
-    ReportCheckProgress(connection.Handle(), progress);
-    return IntegrityProblems(connection.Handle());
+    SqliteHandle connection;
+    if (!connection.OpenReadOnly(path, 3, nullptr))
+        return TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.LastError());
+    ReportCheckProgress(connection.Get(), progress);
+    return IntegrityProblems(connection.Get());
 }
 
 QString MissingTables(sqlite3 *handle)
@@ -190,13 +190,13 @@ public:
         if (IsServerDumpFile(file))
             return Failed(
                 TranslateText(QStringLiteral("这是服务器上数据库的备份，只能在使用远程数据库时还原")));
-        SqliteFile connection;
-        if (!connection.Open(file, SQLITE_OPEN_READONLY))
-            return Failed(TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.Error()));
-        ReportCheckProgress(connection.Handle(), progress);
-        QString reason = IntegrityProblems(connection.Handle());
+        SqliteHandle connection;
+        if (!connection.OpenReadOnly(file, 3, nullptr))
+            return Failed(TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.LastError()));
+        ReportCheckProgress(connection.Get(), progress);
+        QString reason = IntegrityProblems(connection.Get());
         if (reason.isEmpty())
-            reason = MissingTables(connection.Handle());
+            reason = MissingTables(connection.Get());
         if (!reason.isEmpty())
             return Failed(reason);
         return {true, {}, file};
@@ -230,10 +230,10 @@ private:
     {
         if (!QFileInfo(databaseFile).isFile())
             return Failed(TranslateText(QStringLiteral("数据库文件不存在：%1")).arg(databaseFile));
-        SqliteFile source;
-        if (!source.Open(databaseFile, SQLITE_OPEN_READONLY))
-            return Failed(TranslateText(QStringLiteral("无法打开数据库：%1")).arg(source.Error()));
-        return CopyInto(source.Handle(), databaseFile, folder, fileName, options);
+        SqliteHandle source;
+        if (!source.OpenReadOnly(databaseFile, 3, nullptr))
+            return Failed(TranslateText(QStringLiteral("无法打开数据库：%1")).arg(source.LastError()));
+        return CopyInto(source.Get(), databaseFile, folder, fileName, options);
     }
 
     // What is replaced is kept first, even when it is too damaged to be read.
@@ -279,11 +279,11 @@ MaintenanceOutcome SqliteBackups::Restore(const QString &file, const RestoreOpti
     if (const int error = restored.Create(); error != 0)
         reason = TranslateText(QStringLiteral("无法写入：%1")).arg(FileErrorText(error));
     if (reason.isEmpty()) {
-        SqliteFile source;
-        if (!source.Open(file, SQLITE_OPEN_READONLY))
-            reason = TranslateText(QStringLiteral("无法打开文件：%1")).arg(source.Error());
+        SqliteHandle source;
+        if (!source.OpenReadOnly(file, 3, nullptr))
+            reason = TranslateText(QStringLiteral("无法打开文件：%1")).arg(source.LastError());
         else
-            CopyPages(source.Handle(), restored.TemporaryPath(), options.Progress, &reason);
+            CopyPages(source.Get(), restored.TemporaryPath(), options.Progress, &reason);
     }
     if (reason.isEmpty()) {
         reason = CheckFile(restored.TemporaryPath(), options.Progress);

@@ -1,5 +1,7 @@
 #include "SqliteFileCopy.h"
 
+#include "dataaccess/SqliteHandle.h"
+
 #include "dataaccess/BackupSteps.h"
 
 #include <QFile>
@@ -147,33 +149,6 @@ LockedCopyResult CopyFileUnderReadLock(sqlite3 *source, const QString &target, c
 
 } // namespace
 
-SqliteFile::~SqliteFile()
-{
-    if (FHandle != nullptr)
-        sqlite3_close_v2(FHandle);
-}
-
-bool SqliteFile::Open(const QString &path, int flags)
-{
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &FHandle, flags, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite3_busy_timeout(FHandle, 3000);
-    return rc == SQLITE_OK;
-}
-
-bool SqliteFile::Close()
-{
-    const int rc = sqlite3_close(FHandle);
-    if (rc == SQLITE_OK)
-        FHandle = nullptr;
-    return rc == SQLITE_OK;
-}
-
-QString SqliteFile::Error() const
-{
-    return FHandle ? QString::fromUtf8(sqlite3_errmsg(FHandle)) : QStringLiteral("out of memory");
-}
-
 QString SqliteProblem(sqlite3 *handle, int rc)
 {
     switch (rc & 0xff) {
@@ -204,13 +179,13 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
     case LockedCopyResult::NotPossible:
         break;
     }
-    SqliteFile destination;
-    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.Error());
+    SqliteHandle destination;
+    if (!destination.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 3, nullptr)) {
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.LastError());
         return false;
     }
     // A file nobody reads before it is checked and synced as a whole needs no journal.
-    sqlite3_exec(destination.Handle(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+    sqlite3_exec(destination.Get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                  nullptr);
     // Reading the source through a memory map saves a system call and a copy per page,
     // which is most of what the backup costs beyond the disk itself.
@@ -220,9 +195,9 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
         if (!previousMap.isEmpty())
             sqlite3_exec(source, ("PRAGMA mmap_size=" + previousMap).constData(), nullptr, nullptr, nullptr);
     });
-    sqlite3_backup *backup = sqlite3_backup_init(destination.Handle(), "main", source, "main");
+    sqlite3_backup *backup = sqlite3_backup_init(destination.Get(), "main", source, "main");
     if (backup == nullptr) {
-        *reason = TranslateText(QStringLiteral("无法复制数据库：%1")).arg(destination.Error());
+        *reason = TranslateText(QStringLiteral("无法复制数据库：%1")).arg(destination.LastError());
         return false;
     }
     int rc;
@@ -244,8 +219,8 @@ bool CopyPages(sqlite3 *source, const QString &target, const CopyProgress &progr
         *reason = TranslateText(QStringLiteral("无法复制数据库：%1")).arg(SqliteProblem(source, rc));
         return false;
     }
-    if (!destination.Close()) {
-        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.Error());
+    if (!destination.CloseChecked()) {
+        *reason = TranslateText(QStringLiteral("无法写入备份文件：%1")).arg(destination.LastError());
         return false;
     }
     return true;

@@ -10,26 +10,6 @@ struct sqlite3;
 // The copy of an SQLite database that a backup and a restore make, consistent as of one
 // moment even while another program writes. Only for the SQLite backups.
 
-// A connection of the backups' own to a file; closed on every path.
-class SqliteFile
-{
-public:
-    SqliteFile() = default;
-    ~SqliteFile();
-    SqliteFile(const SqliteFile &) = delete;
-    SqliteFile &operator=(const SqliteFile &) = delete;
-
-    // flags: SQLite's open flags (read-only, or read-write and create).
-    bool Open(const QString &path, int flags);
-    bool Close();
-    sqlite3 *Handle() const { return FHandle; }
-    // What SQLite says went wrong, in its words.
-    QString Error() const;
-
-private:
-    sqlite3 *FHandle = nullptr;
-};
-
 // What SQLite's result code rc says, as the operator should read it.
 QString SqliteProblem(sqlite3 *handle, int rc);
 

@@ -141,21 +141,39 @@ SqliteHandle::~SqliteHandle()
 
 bool SqliteHandle::OpenReadOnly(const QString &file, int timeoutSeconds, QString *error)
 {
+    return Open(file, SQLITE_OPEN_READONLY, timeoutSeconds, error);
+}
+
+bool SqliteHandle::Open(const QString &file, int flags, int timeoutSeconds, QString *error)
+{
     Close();
     sqlite3 *handle = nullptr;
-    const int opened
-        = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, nullptr);
     {
         std::lock_guard<std::mutex> lock(FLock);
         FHandle = handle;
     }
     if (opened != SQLITE_OK) {
-        if (error)
-            *error = LastError();
+        const QString reason = LastError();
         Close();
+        FOpenError = reason;
+        if (error)
+            *error = reason;
         return false;
     }
+    FOpenError.clear();
     sqlite3_busy_timeout(handle, qMax(0, timeoutSeconds) * 1000);
+    return true;
+}
+
+bool SqliteHandle::CloseChecked()
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FHandle == nullptr)
+        return true;
+    if (sqlite3_close(FHandle) != SQLITE_OK)
+        return false;
+    FHandle = nullptr;
     return true;
 }
 
@@ -176,7 +194,9 @@ void SqliteHandle::Interrupt()
 
 QString SqliteHandle::LastError() const
 {
-    return FHandle != nullptr ? QString::fromUtf8(sqlite3_errmsg(FHandle)) : QStringLiteral("out of memory");
+    if (FHandle != nullptr)
+        return QString::fromUtf8(sqlite3_errmsg(FHandle));
+    return FOpenError.isEmpty() ? QStringLiteral("out of memory") : FOpenError;
 }
 
 sqlite3 *NativeSqliteHandle(const QSqlDatabase &db)

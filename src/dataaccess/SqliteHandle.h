@@ -25,14 +25,20 @@ public:
     // Opens file only for reading (never creates it) and waits up to timeoutSeconds for a
     // lock; false with SQLite's reason.
     bool OpenReadOnly(const QString &file, int timeoutSeconds, QString *error);
+    // The same with SQLite's open flags (read-write and create, for a copy being made).
+    bool Open(const QString &file, int flags, int timeoutSeconds, QString *error);
     void Close();
+    // Closes and says whether SQLite could: a copy whose last pages could not be written
+    // fails here. The handle stays open (for its error) when not.
+    bool CloseChecked();
     void Interrupt();
     sqlite3 *Get() const { return FHandle; }
     QString LastError() const;
 
 private:
     sqlite3 *FHandle = nullptr;
-    std::mutex FLock; // Interrupt must not race with Close
+    QString FOpenError; // why the last Open failed, once the handle is gone
+    std::mutex FLock;   // Interrupt must not race with Close
 };
 
 // The SQLite handle behind a connection of Qt's SQLite driver; nullptr for any other.
@@ -51,6 +57,6 @@ bool RegisterCaseFunctions(sqlite3 *handle);
 bool AddMissingIndexes(sqlite3 *handle);
 
 // The SQLite handle behind the program's open connection, for the work Qt SQL has no call
-// for (the online backup); nullptr when the database is unreachable or not the local file.
-// Kept until the backups use the door (DatabaseBackups).
+// for (the locked copy and the online backup of a backup); nullptr when the database is
+// unreachable or not the local file.
 sqlite3 *OpenDatabaseHandle();

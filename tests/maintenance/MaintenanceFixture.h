@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataaccess/ADOHelper.h"
+#include "support/FileModes.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -104,32 +105,6 @@ inline bool DamageTable(const QString &file, const char *table)
         return false;
     return f.write(QByteArray(64, '\x7f')) == 64;
 }
-
-// The permission bits of a file (0600), or -1 when it is not there.
-inline int PermissionBits(const QString &file)
-{
-    struct stat status
-    {
-    };
-    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
-
-// The process's umask for as long as the object lives.
-class UmaskFor
-{
-public:
-    explicit UmaskFor(mode_t mask)
-        : FPrevious(::umask(mask))
-    {}
-    ~UmaskFor() { ::umask(FPrevious); }
-    UmaskFor(const UmaskFor &) = delete;
-    UmaskFor &operator=(const UmaskFor &) = delete;
-
-private:
-    mode_t FPrevious;
-};
 
 // A file that starts as a server's dump does ("PGDMP"), for the checks that look at the
 // first bytes before anything else.

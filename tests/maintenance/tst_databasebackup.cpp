@@ -318,18 +318,18 @@ private Q_SLOTS:
     {
         QFETCH(int, bits);
         TestAppDir app;
-        const UmaskFor umask(022);
+        const ScopedUmask umask(022);
         QVERIFY(::chmod(QFile::encodeName(app.DatabasePath()).constData(), mode_t(bits)) == 0);
         QTemporaryDir work;
         SetBackupFolder(work.path());
         const MaintenanceOutcome made = BackupIntoBackupFolder(Moment);
         QVERIFY2(made.Ok, qPrintable(made.Reason));
-        QCOMPARE(PermissionBits(made.File), bits);
+        QCOMPARE(FileBits(made.File), bits);
 
         const MaintenanceOutcome restored = RestoreDatabase(made.File, work.path(), Moment.addSecs(1));
         QVERIFY2(restored.Ok, qPrintable(restored.Reason));
-        QCOMPARE(PermissionBits(restored.File), bits);
-        QCOMPARE(PermissionBits(app.DatabasePath()), bits);
+        QCOMPARE(FileBits(restored.File), bits);
+        QCOMPARE(FileBits(app.DatabasePath()), bits);
     }
 
     void oldBackupsGoBeyondTheNewestN()

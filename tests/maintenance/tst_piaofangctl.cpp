@@ -196,12 +196,12 @@ private Q_SLOTS:
         const Setting<bool> &enabled = Settings::SqlServerEnabled;
         QVERIFY(IniWriteBool(enabled.Section, enabled.Key, true, config));
         const QByteArray file = Digest(data.Database);
-        const UmaskFor umask(022);
+        const ScopedUmask umask(022);
         run = Ctl({"--data", data.Data, "backup"});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
         const QString dump = run.Out.trimmed();
         QVERIFY2(dump.startsWith(data.Backups + "/Data_") && IsDump(dump), qPrintable(dump));
-        QCOMPARE(PermissionBits(dump), 0600);
+        QCOMPARE(FileBits(dump), 0600);
         run = Ctl({"--data", data.Data, "verify", dump});
         QVERIFY2(run.Code == 0 && run.Out.contains("完好"), qPrintable(run.Out + run.Err));
         // A copy of the local file is no backup of the server's database.
@@ -248,19 +248,19 @@ private Q_SLOTS:
     void copiesKeepTheDatabasesBits()
     {
         DataFolder data;
-        const UmaskFor umask(022);
+        const ScopedUmask umask(022);
         QVERIFY(QFile::setPermissions(data.Database, QFile::ReadOwner | QFile::WriteOwner));
         Run run = Ctl({"--data", data.Data, "backup"});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
         const QString backup = run.Out.trimmed();
-        QCOMPARE(PermissionBits(backup), 0600);
+        QCOMPARE(FileBits(backup), 0600);
 
         run = Ctl({"--data", data.Data, "restore", backup});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
-        QCOMPARE(PermissionBits(data.Database), 0600);
+        QCOMPARE(FileBits(data.Database), 0600);
         const QStringList safety = QDir(data.Backups).entryList({"Data_*_还原前.bak"});
         QCOMPARE(safety.size(), 1);
-        QCOMPARE(PermissionBits(data.Backups + "/" + safety.first()), 0600);
+        QCOMPARE(FileBits(data.Backups + "/" + safety.first()), 0600);
     }
 
     void aKilledBackupNeverLeavesAPartialBackup()

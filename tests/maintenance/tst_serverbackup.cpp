@@ -121,14 +121,14 @@ private Q_SLOTS:
 
         // The backup of the window and of the exit, with the program on the server; a dump
         // holds the guests' data, so only its owner may read it.
-        const UmaskFor umask(022);
+        const ScopedUmask umask(022);
         UseServerDatabase(server);
         SetBackupFolder(backups);
         const MaintenanceOutcome backup = BackupIntoBackupFolder(At(9));
         QVERIFY2(backup.Ok, qPrintable(backup.Reason));
         QCOMPARE(backup.File, backups + "/" + BackupFileName(At(9)));
         QVERIFY(IsDump(backup.File));
-        QCOMPARE(PermissionBits(backup.File), 0600);
+        QCOMPARE(FileBits(backup.File), 0600);
         QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden), QStringList{BackupFileName(At(9))});
         const MaintenanceOutcome verified = VerifyBackupFile(backup.File);
         QVERIFY2(verified.Ok, qPrintable(verified.Reason));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY2(restored.Ok, qPrintable(restored.Reason));
         QCOMPARE(restored.File, backups + "/" + SafetyCopyFileName(At(11)));
         QVERIFY(VerifyBackupFile(restored.File).Ok);
-        QCOMPARE(PermissionBits(restored.File), 0600);
+        QCOMPARE(FileBits(restored.File), 0600);
         Session session(server);
         QCOMPARE(session.Values("select Name from tb_Remark order by ID"), QString("before"));
         // The counters came back with the rows: a new row gets a new ID.
