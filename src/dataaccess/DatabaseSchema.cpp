@@ -1,5 +1,7 @@
 #include "DatabaseSchema.h"
 
+#include "dataaccess/SqliteHandle.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,19 +21,15 @@ bool CreateDatabaseFromSchema(const QString &schemaFile, const QString &database
         return fail(QStringLiteral("cannot read %1").arg(schemaFile));
     const QByteArray script = schema.readAll();
 
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(databaseFile);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return fail(message);
-    }
+    SqliteHandle db;
+    QString openError;
+    if (!db.Open(databaseFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0, &openError))
+        return fail(openError);
     char *message = nullptr;
-    const bool created = sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    const bool created = sqlite3_exec(db.Get(), script.constData(), nullptr, nullptr, &message) == SQLITE_OK;
     const QString errorText = QString::fromUtf8(message ? message : "");
     sqlite3_free(message);
-    sqlite3_close(db);
+    db.Close();
     if (!created) {
         // Half a database is worse than none: the next build or test makes it again.
         QFile::remove(databaseFile);
