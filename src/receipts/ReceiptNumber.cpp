@@ -44,10 +44,15 @@ bool StoreRunningNumber(const QString &running)
 
 ReceiptNumberSettings ReadReceiptNumberSettings()
 {
+    return ReadReceiptNumberSettings(StoredRunningNumber(false).value_or(QString()));
+}
+
+ReceiptNumberSettings ReadReceiptNumberSettings(const QString &storedRunning)
+{
     ReceiptNumberSettings settings;
     settings.PreCustom = ReadSetting(Settings::ReceiptNOPreCustom).trimmed();
     settings.PreDate = ParseSwitch(ReadSetting(Settings::ReceiptNOPreDate));
-    QString beginNum = StoredRunningNumber(false).value_or(QString());
+    QString beginNum = storedRunning.trimmed();
     // A server whose counter was never set starts from this desk's own number (on the local
     // file that is where it was read from).
     if (!IsDigitsOnly(beginNum))

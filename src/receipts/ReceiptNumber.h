@@ -21,6 +21,8 @@ struct ReceiptNumberSettings
 // Missing or unusable stored values read as: no custom prefix, no date prefix, running
 // number "0000001" (on a server whose counter was never set: this desk's own number).
 ReceiptNumberSettings ReadReceiptNumberSettings();
+// The same with the running number already read from its store (an add reads it locked).
+ReceiptNumberSettings ReadReceiptNumberSettings(const QString &storedRunning);
 bool WriteReceiptNumberSettings(const ReceiptNumberSettings &settings);
 
 // Where the running number is kept: the database's own store (a server's tb_Counter, the

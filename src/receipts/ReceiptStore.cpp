@@ -210,9 +210,7 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
         const std::optional<QString> counted = counter.Read(true);
         if (!counted)
             return false;
-        ReceiptNumberSettings settings = ReadReceiptNumberSettings();
-        if (IsDigitsOnly(*counted))
-            settings.BeginNum = *counted;
+        const ReceiptNumberSettings settings = ReadReceiptNumberSettings(*counted);
         nextRunning = NextRunningNumber(settings.BeginNum);
         return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
                && InsertReceiptDetails(receipt.ReceiptNO, stored)
