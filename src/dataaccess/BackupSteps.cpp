@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,24 +63,52 @@ QString PublishProblem(int errorNumber, const QString &fileName)
 
 QString FileProblem(const QString &file)
 {
-    const QFileInfo info(file);
-    if (file.trimmed().isEmpty() || !info.exists())
+    struct stat status
+    {
+    };
+    if (file.trimmed().isEmpty() || ::stat(QFile::encodeName(file).constData(), &status) != 0)
         return TranslateText(QStringLiteral("文件不存在：%1")).arg(file);
-    if (!info.isFile())
+    if (!S_ISREG(status.st_mode))
         return TranslateText(QStringLiteral("不是文件：%1")).arg(file);
     return {};
 }
 
+QByteArray FileStart(const QString &file, int bytes)
+{
+    // Without O_NONBLOCK opening a FIFO waits for a writer; a file swapped for one after
+    // FileProblem looked is told apart here, on what was opened.
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat status
+    {
+    };
+    QByteArray start;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        start.resize(bytes);
+        qsizetype got = 0;
+        while (got < bytes) {
+            const ssize_t step = ::read(descriptor, start.data() + got, size_t(bytes - got));
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0)
+                break;
+            got += step;
+        }
+        start.truncate(got);
+    }
+    ::close(descriptor);
+    return start;
+}
+
 bool IsServerDumpFile(const QString &file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == QByteArrayLiteral("PGDMP");
+    return FileStart(file, 5) == QByteArrayLiteral("PGDMP");
 }
 
 bool IsSqliteFile(const QString &file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArrayLiteral("SQLite format 3\0");
+    return FileStart(file, 16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
 } // namespace BackupSteps

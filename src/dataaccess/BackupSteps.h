@@ -28,9 +28,13 @@ QString PrepareFolder(const QString &folder, const QString &fileName, QString *t
 // Why a publish (PublishedFile::Publish's error number) of the backup fileName failed.
 QString PublishProblem(int errorNumber, const QString &fileName);
 // Why a file chosen to be checked or restored cannot be a backup at all (missing, or not a
-// file); empty when it is there.
+// regular file: a FIFO or a device would block the reader for ever); empty when it is
+// there. Asks the file system only, never opens the file.
 QString FileProblem(const QString &file);
 
+// The first bytes of a regular file (fewer when it is shorter); empty for anything else,
+// which is never waited on.
+QByteArray FileStart(const QString &file, int bytes);
 // A dump in PostgreSQL's custom format starts with "PGDMP", which no SQLite file does.
 bool IsServerDumpFile(const QString &file);
 bool IsSqliteFile(const QString &file);

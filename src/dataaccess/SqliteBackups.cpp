@@ -3,9 +3,9 @@
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/BackupSteps.h"
 #include "dataaccess/DatabaseBackups.h"
-#include "dataaccess/DatabaseSchema.h"
 #include "dataaccess/SqliteFileCopy.h"
 #include "dataaccess/SqliteHandle.h"
+#include "dataaccess/SqliteSchemaCheck.h"
 
 #include "common/PublishedFile.h"
 
@@ -63,39 +63,34 @@ QString CheckFile(const QString &path, const CopyProgress &progress)
     return IntegrityProblems(connection.Get());
 }
 
-QString MissingTables(sqlite3 *handle)
+// What the first page says about a file offered as a backup: not SQLite at all, a server's
+// dump, or a file in WAL mode (its last writes may sit in a -wal file that is not there,
+// and the program's database never uses that mode). Empty when it may be opened.
+QString FileKindProblem(const QString &file)
 {
-    QStringList problems;
-    for (const DatabaseTable &table : DatabaseTables()) {
-        // The names are ours, not the file's: safe to put into the statement.
-        const QByteArray sql = "PRAGMA table_info(\"" + table.Name.toUtf8() + "\")";
-        sqlite3_stmt *statement = nullptr;
-        int rc = sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr);
-        if (rc != SQLITE_OK)
-            return SqliteProblem(handle, rc);
-        QStringList present;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            present.append(
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)))
-                    .toLower());
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_DONE)
-            return SqliteProblem(handle, rc);
-        const QString &name = table.Name;
-        if (present.isEmpty()) {
-            problems.append(TranslateText(QStringLiteral("缺少数据表 %1")).arg(name));
-            continue;
-        }
-        QStringList missing;
-        for (const QString &column : table.Columns) {
-            if (!present.contains(column.toLower()))
-                missing.append(column);
-        }
-        if (!missing.isEmpty())
-            problems.append(TranslateText(QStringLiteral("数据表 %1 缺少字段 %2"))
-                                .arg(name, missing.join(QStringLiteral("、"))));
-    }
-    return problems.join(QStringLiteral("；"));
+    const QByteArray header = FileStart(file, 100);
+    if (header.startsWith("PGDMP"))
+        return TranslateText(QStringLiteral("这是服务器上数据库的备份，只能在使用远程数据库时还原"));
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return TranslateText(QStringLiteral("不是数据库文件"));
+    // Bytes 18 and 19: the format versions of writing and reading, 1 for a rollback
+    // journal, 2 for WAL.
+    if (header.at(18) != 1 || header.at(19) != 1)
+        return TranslateText(QStringLiteral("备份文件使用 WAL 日志模式，不是本程序的备份"));
+    return {};
+}
+
+// Sound, and one of ours: what a file must be before it may take Data.db's place.
+QString RestorableProblems(const QString &file, const CopyProgress &progress)
+{
+    SqliteHandle connection;
+    if (!connection.OpenReadOnly(file, 3, nullptr))
+        return TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.LastError());
+    ReportCheckProgress(connection.Get(), progress);
+    QString reason = IntegrityProblems(connection.Get());
+    if (reason.isEmpty())
+        reason = ForeignSchemaObjects(connection.Get());
+    return reason;
 }
 
 // A copy of source under fileName in folder, published only once it is whole and checked;
@@ -187,17 +182,9 @@ public:
     {
         if (const QString problem = FileProblem(file); !problem.isEmpty())
             return Failed(problem);
-        if (IsServerDumpFile(file))
-            return Failed(
-                TranslateText(QStringLiteral("这是服务器上数据库的备份，只能在使用远程数据库时还原")));
-        SqliteHandle connection;
-        if (!connection.OpenReadOnly(file, 3, nullptr))
-            return Failed(TranslateText(QStringLiteral("无法打开文件：%1")).arg(connection.LastError()));
-        ReportCheckProgress(connection.Get(), progress);
-        QString reason = IntegrityProblems(connection.Get());
-        if (reason.isEmpty())
-            reason = MissingTables(connection.Get());
-        if (!reason.isEmpty())
+        if (const QString problem = FileKindProblem(file); !problem.isEmpty())
+            return Failed(problem);
+        if (const QString reason = RestorableProblems(file, progress); !reason.isEmpty())
             return Failed(reason);
         return {true, {}, file};
     }
@@ -286,7 +273,12 @@ MaintenanceOutcome SqliteBackups::Restore(const QString &file, const RestoreOpti
             CopyPages(source.Get(), restored.TemporaryPath(), options.Progress, &reason);
     }
     if (reason.isEmpty()) {
-        reason = CheckFile(restored.TemporaryPath(), options.Progress);
+        // The copy is checked again, not the chosen file: it is the copy that takes the
+        // database's place, and the chosen file may have been changed since it was checked.
+        if (const QString problem = FileKindProblem(restored.TemporaryPath()); !problem.isEmpty())
+            reason = problem;
+        else
+            reason = RestorableProblems(restored.TemporaryPath(), options.Progress);
         if (reason.isEmpty() && !SyncPath(restored.TemporaryPath(), false))
             reason = TranslateText(QStringLiteral("无法写入：%1")).arg(FileErrorText(errno));
     }

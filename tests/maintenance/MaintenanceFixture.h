@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -112,6 +113,53 @@ inline bool WriteServerDumpLookalike(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("PGDMP") + QByteArray(4000, '\x01')) > 0;
+}
+
+// Files offered as backups that a restore must refuse, each a way to turn one against the
+// data or to stop the desk, with a part of the refusal that names what is wrong.
+struct HostileBackup
+{
+    const char *Kind;
+    const char *Reason;
+};
+inline const HostileBackup HostileBackups[] = {
+    // Passes any check of the data, then deletes every other receipt on the next add.
+    {"trigger", "触发器 wipe"},
+    {"view", "视图 tb_all"},
+    // Refuses every second receipt of a room.
+    {"unique index", "索引 ix_room"},
+    {"WAL mode", "WAL"},
+    {"foreign table", "数据表 tb_Extra"},
+    {"changed table", "数据表 tb_Remark 的结构与本程序的不同"},
+    // Waits for a writer for ever when opened for reading.
+    {"FIFO", "不是文件"},
+    {"directory", "不是文件"},
+    {"empty file", "不是数据库文件"},
+};
+
+// Makes the hostile file of kind at file, from the sound database.
+inline bool MakeHostileBackup(const QString &kind, const QString &database, const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (kind == "FIFO")
+        return ::mkfifo(path.constData(), 0600) == 0;
+    if (kind == "directory")
+        return QDir().mkdir(file);
+    if (kind == "empty file") {
+        QFile empty(file);
+        return empty.open(QIODevice::WriteOnly);
+    }
+    if (!QFile::copy(database, file))
+        return false;
+    const char *sql = kind == "trigger"         ? "create trigger wipe after insert on tb_ReceiptMain begin "
+                                                  "delete from tb_ReceiptMain where ID <> new.ID; end"
+                      : kind == "view"          ? "create view tb_all as select * from tb_User"
+                      : kind == "unique index"  ? "create unique index ix_room on tb_ReceiptMain (RoomNo)"
+                      : kind == "WAL mode"      ? "pragma journal_mode = wal"
+                      : kind == "foreign table" ? "create table tb_Extra (x)"
+                      : kind == "changed table" ? "alter table tb_Remark add column Note text"
+                                                : nullptr;
+    return sql != nullptr && Exec(file, sql);
 }
 
 } // namespace MaintenanceFixture

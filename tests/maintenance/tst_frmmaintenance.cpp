@@ -228,6 +228,49 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(work.path() + "/备份"));
     }
 
+    // The restore window refuses what the command refuses, with the reason on its line.
+    void restoreRefusesHostileBackups_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const HostileBackup &hostile : HostileBackups)
+            QTest::newRow(hostile.Kind) << QString(hostile.Kind) << QString(hostile.Reason);
+    }
+
+    void restoreRefusesHostileBackups()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TestAppDir app;
+        RecordedMessages messages;
+        messages->Answers = {true};
+        SetCurrentUser({"admin", "管理员", "管理员"});
+        QTemporaryDir work;
+        SetBackupFolder(work.path() + "/备份");
+        const QString file = work.path() + "/offered.bak";
+        QVERIFY(MakeHostileBackup(kind, app.DatabasePath(), file));
+        CloseDatabaseConnection();
+        const QByteArray before = Digest(app.DatabasePath());
+
+        TfrmDatabaseRestore window;
+        bool ended = false;
+        window.EndProgram = [&] {
+            ended = true;
+        };
+        window.edtPath->setText(file);
+        ClickRestore(window);
+
+        // Not a file at all is, to the window, no backup chosen.
+        const bool noFile = kind == "FIFO" || kind == "directory";
+        const QString said = window.lblMsg->text();
+        QVERIFY2(noFile ? said.startsWith("提示：请选择备份文件进行还原")
+                        : said.startsWith("提示：还原数据失败！") && said.contains(reason),
+                 qPrintable(said));
+        QCOMPARE(Digest(app.DatabasePath()), before);
+        QVERIFY(!ended);
+        QVERIFY(!QFileInfo::exists(work.path() + "/备份"));
+    }
+
     void restoreReplacesTheDataAndEndsTheProgram()
     {
         TestAppDir app;

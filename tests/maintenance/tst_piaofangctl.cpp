@@ -165,6 +165,35 @@ private Q_SLOTS:
             QCOMPARE(Digest(data.Database), database);
     }
 
+    // Each refused by verify and by restore with its reason, the database untouched and
+    // nothing waited on.
+    void hostileBackupsAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const HostileBackup &hostile : HostileBackups)
+            QTest::newRow(hostile.Kind) << QString(hostile.Kind) << QString(hostile.Reason);
+    }
+
+    void hostileBackupsAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        DataFolder data;
+        const QString file = data.Root.path() + "/offered.bak";
+        QVERIFY(MakeHostileBackup(kind, data.Database, file));
+        const QByteArray database = Digest(data.Database);
+
+        Run run = Ctl({"--data", data.Data, "verify", file});
+        QVERIFY2(run.Code == 1 && run.Err.contains("不能还原：") && run.Err.contains(reason),
+                 qPrintable(QString::number(run.Code) + run.Out + run.Err));
+        run = Ctl({"--data", data.Data, "restore", file});
+        QVERIFY2(run.Code == 1 && run.Err.contains("还原数据失败") && run.Err.contains(reason),
+                 qPrintable(QString::number(run.Code) + run.Out + run.Err));
+        QCOMPARE(Digest(data.Database), database);
+        QVERIFY(!QFileInfo::exists(data.Backups));
+    }
+
     void commandsOnTheServerOfTheSettings()
     {
         QSKIP_WITHOUT_TEST_SERVER();
