@@ -6,6 +6,7 @@
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
 #include "dataaccess/ServerDatabase.h"
+#include "dataaccess/ServerDumpCheck.h"
 
 #include "common/PublishedFile.h"
 
@@ -187,6 +188,8 @@ QString DumpProblems(const QString &file, const CopyProgress &progress)
     }
     if (!problems.isEmpty())
         return problems.join(QStringLiteral("；"));
+    if (const QString foreign = ForeignDumpObjects(listing.Output); !foreign.isEmpty())
+        return foreign;
     // The table of contents sits at the start; only reading every block finds a cut or
     // damaged file.
     const ToolRun reading

@@ -207,6 +207,19 @@ private Q_SLOTS:
                                                   << "缺少数据表 tb_User";
         QTest::newRow("local database file") << "sqlite"
                                              << "本地数据库的备份";
+        // Ours in every table, plus what would act on the receipts once restored.
+        QTest::newRow("trigger")
+            << "create function wipe() returns trigger language plpgsql as "
+               "$$begin delete from tb_ReceiptMain where ID <> new.ID; return new; end$$; "
+               "create trigger wipe after insert on tb_ReceiptMain for each row "
+               "execute function wipe()"
+            << "TRIGGER public tb_receiptmain wipe";
+        QTest::newRow("view") << "create view everyone as select * from tb_User"
+                              << "VIEW public everyone";
+        QTest::newRow("rule") << "create rule keep as on delete to tb_Remark do instead nothing"
+                              << "RULE public tb_remark keep";
+        QTest::newRow("index") << "create unique index ix_room on tb_ReceiptMain (RoomNo)"
+                               << "INDEX public ix_room";
     }
 
     void verifyRefusesWhatCannotBeRestored()
@@ -230,7 +243,10 @@ private Q_SLOTS:
                 QVERIFY(session.Exec(
                     "insert into tb_Remark(Name) select md5(i::text) from generate_series(1, 20000) i"));
             }
-            QVERIFY(session.Exec("create table other(x int)"));
+            if (damage == "foreign")
+                QVERIFY(session.Exec("create table other(x int)"));
+            else if (damage.contains(' '))
+                QVERIFY2(session.Exec(damage), qPrintable(session.Error()));
             const MaintenanceOutcome backup = DumpAt(server, folder.path(), 9, false);
             QVERIFY2(backup.Ok, qPrintable(backup.Reason));
         }
