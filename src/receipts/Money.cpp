@@ -1,6 +1,7 @@
 #include "Money.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 std::int64_t DivideRoundingAway(__int128 value, std::int64_t divisor)
@@ -12,7 +13,140 @@ std::int64_t DivideRoundingAway(__int128 value, std::int64_t divisor)
         return std::int64_t(value < 0 ? quotient - 1 : quotient + 1);
     return std::int64_t(quotient);
 }
+
+// A typed number with every digit kept: the digits without the point, most significant
+// first, and how many of them are decimals.
+struct TypedDecimal
+{
+    bool Negative = false;
+    std::vector<int> Digits;
+    int Decimals = 0;
+
+    bool IsZero() const
+    {
+        for (const int digit : Digits) {
+            if (digit != 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+// The same texts as Money::Parse, nothing rounded.
+std::optional<TypedDecimal> ParseTyped(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    TypedDecimal number;
+    qsizetype position = 0;
+    if (position < trimmed.size()
+        && (trimmed.at(position) == QLatin1Char('-') || trimmed.at(position) == QLatin1Char('+'))) {
+        number.Negative = trimmed.at(position) == QLatin1Char('-');
+        ++position;
+    }
+    auto isDigit = [&trimmed](qsizetype at) {
+        return at < trimmed.size() && trimmed.at(at) >= QLatin1Char('0')
+               && trimmed.at(at) <= QLatin1Char('9');
+    };
+    std::int64_t whole = 0;
+    bool anyDigit = false;
+    for (; isDigit(position); ++position) {
+        const int digit = trimmed.at(position).unicode() - '0';
+        whole = whole * 10 + digit;
+        if (whole > Money::MaximumYuan)
+            return std::nullopt;
+        if (!number.Digits.empty() || digit != 0)
+            number.Digits.push_back(digit);
+        anyDigit = true;
+    }
+    if (position < trimmed.size() && trimmed.at(position) == QLatin1Char('.')) {
+        ++position;
+        for (; isDigit(position); ++position) {
+            if (++number.Decimals > Money::MaximumDecimals)
+                return std::nullopt;
+            number.Digits.push_back(trimmed.at(position).unicode() - '0');
+            anyDigit = true;
+        }
+    }
+    if (position != trimmed.size() || !anyDigit)
+        return std::nullopt;
+    // Zeros at the end change nothing and would only lengthen a product.
+    while (number.Decimals > 0 && number.Digits.back() == 0) {
+        number.Digits.pop_back();
+        --number.Decimals;
+    }
+    return number;
+}
+
+TypedDecimal Multiply(const TypedDecimal &a, const TypedDecimal &b)
+{
+    TypedDecimal product;
+    product.Negative = a.Negative != b.Negative;
+    if (a.Digits.empty() || b.Digits.empty())
+        return product; // zero
+    product.Decimals = a.Decimals + b.Decimals;
+    // Column sums from the least significant end; each stays far below 2^63.
+    std::vector<std::int64_t> columns(a.Digits.size() + b.Digits.size(), 0);
+    for (size_t i = 0; i < a.Digits.size(); ++i) {
+        for (size_t j = 0; j < b.Digits.size(); ++j)
+            columns[(a.Digits.size() - 1 - i) + (b.Digits.size() - 1 - j)] += a.Digits[i] * b.Digits[j];
+    }
+    std::int64_t carry = 0;
+    for (std::int64_t &column : columns) {
+        column += carry;
+        carry = column / 10;
+        column %= 10;
+    }
+    product.Digits.assign(columns.rbegin(), columns.rend());
+    return product;
+}
+
+// Half away from zero to whole fen: only the third decimal decides, what follows it
+// cannot move a value across the half. nullopt beyond MaximumYuan.
+std::optional<Money> RoundTypedToFen(const TypedDecimal &number)
+{
+    const qsizetype size = qsizetype(number.Digits.size());
+    // The digits down to the fen place, and the one after it.
+    const qsizetype kept = size - qMax(0, number.Decimals - 2);
+    const __int128 limit = __int128(Money::MaximumYuan) * 100;
+    __int128 fen = 0;
+    for (qsizetype i = 0; i < kept; ++i) {
+        fen = fen * 10 + number.Digits[size_t(i)];
+        if (fen > limit)
+            return std::nullopt;
+    }
+    for (int i = number.Decimals; i < 2; ++i) {
+        fen *= 10;
+        if (fen > limit)
+            return std::nullopt;
+    }
+    if (kept >= 0 && kept < size && number.Digits[size_t(kept)] >= 5)
+        ++fen;
+    if (fen > limit)
+        return std::nullopt;
+    return Money::FromUnits(std::int64_t(number.Negative ? -fen : fen) * 100);
+}
 } // namespace
+
+std::optional<Money> Money::ChargeOfTexts(const QString &price, const QString &nights)
+{
+    const std::optional<TypedDecimal> typedPrice = ParseTyped(price);
+    const std::optional<TypedDecimal> typedNights = ParseTyped(nights);
+    if (!typedPrice || !typedNights)
+        return std::nullopt;
+    return RoundTypedToFen(Multiply(*typedPrice, *typedNights));
+}
+
+std::optional<Money> Money::ParseToFen(const QString &text)
+{
+    const std::optional<TypedDecimal> typed = ParseTyped(text);
+    return typed ? RoundTypedToFen(*typed) : std::nullopt;
+}
+
+bool Money::IsNegativeText(const QString &text)
+{
+    const std::optional<TypedDecimal> typed = ParseTyped(text);
+    return typed && typed->Negative && !typed->IsZero();
+}
 
 std::optional<Money> Money::Parse(const QString &text)
 {
@@ -41,16 +175,16 @@ std::optional<Money> Money::Parse(const QString &text)
         ++position;
         while (position < trimmed.size() && trimmed.at(position).isDigit()
                && trimmed.at(position).unicode() < 128) {
-            if (fractionDigits < 8) {
+            if (fractionDigits < 8)
                 fraction = fraction * 10 + (trimmed.at(position).unicode() - '0');
-                ++fractionDigits;
-            }
+            if (++fractionDigits > MaximumDecimals)
+                return std::nullopt;
             ++position;
         }
     }
     if (position != trimmed.size() || (wholeDigits == 0 && fractionDigits == 0))
         return std::nullopt;
-    for (int i = fractionDigits; i < 8; ++i)
+    for (int i = qMin(fractionDigits, 8); i < 8; ++i)
         fraction *= 10;
     const __int128 scaled = whole * 100'000'000 + fraction; // in 1/10^8 yuan
     const std::int64_t units = DivideRoundingAway(negative ? -scaled : scaled, 10'000);

@@ -25,11 +25,13 @@ ReceiptFigures CalculateReceiptFigures(const ReceiptFigureInput &input)
     const std::optional<Money> days = Money::Parse(input.Days);
     if (!deposit || !price || !days)
         return figures;
-    // A figure beyond what money can hold leaves the total as it was shown.
-    const std::optional<Money> charge = Money::Charge(*price, *days);
-    if (!charge)
+    // From the typed texts, so each amount is rounded to fen once. A figure beyond what
+    // money can hold leaves the total as it was shown.
+    const std::optional<Money> charge = Money::ChargeOfTexts(input.Price, input.Days);
+    const std::optional<Money> depositFen = Money::ParseToFen(input.Deposit);
+    if (!charge || !depositFen)
         return figures;
-    const std::optional<Money> sum = input.AddDeposit ? Money::Sum(*charge, deposit->RoundedToFen()) : charge;
+    const std::optional<Money> sum = input.AddDeposit ? Money::Sum(*charge, *depositFen) : charge;
     if (!sum)
         return figures;
     const Money total = *sum;

@@ -18,6 +18,10 @@ std::optional<Money> ReadNumber(const QString &field, const QString &text, QStri
     if (!value && error.isEmpty())
         error = TranslateText(QStringLiteral("%1“%2”不是有效的数字，收据没有保存。"))
                     .arg(TranslateText(field), text.left(200));
+    // The key filter keeps the minus sign out of the fields, but not a pasted text.
+    if (value && Money::IsNegativeText(text) && error.isEmpty())
+        error = TranslateText(QStringLiteral("%1“%2”不能是负数，收据没有保存。"))
+                    .arg(TranslateText(field), text.left(200));
     return value;
 }
 
@@ -88,12 +92,19 @@ GatheredReceipt GatherReceipt(const ReceiptEditorValues &values, const QDateTime
     const std::optional<Money> price = ReadNumber(QStringLiteral("房价"), values.Price, error);
     const std::optional<Money> deposit = ReadNumber(QStringLiteral("押金"), values.Deposit, error);
     const std::optional<Money> days = ReadNumber(QStringLiteral("天数"), values.Days, error);
-    const std::optional<Money> total = ReadNumber(QStringLiteral("合计金额"), values.Total, error);
+    ReadNumber(QStringLiteral("合计金额"), values.Total, error); // stored from its text, rounded once
     if (!error.isEmpty()) {
         gathered.Error = error;
         return gathered;
     }
-    const std::optional<Money> charge = Money::Charge(*price, *days);
+    // Each rounded to fen once, from every digit typed.
+    const std::optional<Money> charge = Money::ChargeOfTexts(values.Price, values.Days);
+    const std::optional<Money> depositFen = Money::ParseToFen(values.Deposit);
+    const std::optional<Money> totalFen = Money::ParseToFen(values.Total);
+    if (!depositFen || !totalFen) {
+        gathered.Error = TranslateText(QStringLiteral("金额超出了范围，收据没有保存。"));
+        return gathered;
+    }
     if (!charge) {
         gathered.Error = QStringLiteral("房费（房价“%1” × 天数“%2”）超出了金额的范围，收据没有保存。")
                              .arg(values.Price.left(200), values.Days.left(200));
@@ -105,13 +116,13 @@ GatheredReceipt GatherReceipt(const ReceiptEditorValues &values, const QDateTime
     receipt.Room.RoomNo = values.RoomNo;
     receipt.Room.Price = price->ToPlainText();
     receipt.Room.Deposit = deposit->ToPlainText();
-    receipt.Room.DepositBig = MoneyToCapital(*deposit);
+    receipt.Room.DepositBig = MoneyToCapital(*depositFen);
     receipt.Days = days->ToPlainText();
     receipt.Charge = charge->ToPlainText();
     receipt.CheckIn = values.CheckInDate + QLatin1Char(' ') + values.CheckInTime;
     receipt.CheckOut = values.CheckOutDate + QLatin1Char(' ') + values.CheckOutTime;
     receipt.Payee = values.Payee;
-    receipt.Total = total->ToText();
+    receipt.Total = totalFen->ToText();
     receipt.TotalBig = values.TotalBig;
     const QStringList places = AmountPlaces(values.TotalBig);
     for (int i = 0; i < 9; ++i)

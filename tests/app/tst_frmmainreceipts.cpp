@@ -12,7 +12,9 @@
 #include "support/TestBackend.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -162,6 +164,40 @@ private Q_SLOTS:
         QCOMPARE(desk.Messages->Texts(), QStringList{"押金“1..2”不是有效的数字，收据没有保存。"});
         QCOMPARE(ListedNumbers(form), QStringList());
         // Nothing typed is lost.
+        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+    }
+
+    // The key filter keeps the minus sign out of the fields; pasting gets the same answer
+    // as any other text that cannot be stored.
+    void aPastedNegativeAmountStopsTheAdd_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("price") << "price"
+                               << "房价“-120”不能是负数，收据没有保存。";
+        QTest::newRow("deposit") << "deposit"
+                                 << "押金“-120”不能是负数，收据没有保存。";
+        QTest::newRow("nights") << "nights"
+                                << "天数“-120”不能是负数，收据没有保存。";
+    }
+
+    void aPastedNegativeAmountStopsTheAdd()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        QLineEdit *edit = field == "price"     ? form.Editor->edtPrice
+                          : field == "deposit" ? form.Editor->edtDeposit
+                                               : form.Editor->cbbDays->lineEdit();
+        QApplication::clipboard()->setText("-120");
+        edit->selectAll();
+        edit->paste();
+        QCOMPARE(edit->text(), QString("-120"));
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList{message});
+        QCOMPARE(ListedNumbers(form), QStringList());
         QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
     }
 

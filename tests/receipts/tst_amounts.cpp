@@ -56,6 +56,13 @@ private Q_SLOTS:
         QTest::newRow("half a fen rounds away from zero") << "0.005"
                                                           << "零元零角壹分"
                                                           << "······零零壹";
+        // Rounded once from every typed digit, never to four decimals first.
+        QTest::newRow("just under half a fen") << "0.0049999999"
+                                               << "零元零角零分"
+                                               << "······零零零";
+        QTest::newRow("2.67499") << "2.67499"
+                                 << "贰元陆角柒分"
+                                 << "······贰陆柒";
         QTest::newRow("a trillion goes on with 兆")
             << "1000000000000"
             << "壹兆零仟零佰零十零亿零仟零佰零拾零万零仟零佰零拾零元零角零分"
@@ -67,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QString, capital);
         QFETCH(QString, places);
-        const auto money = Money::Parse(amount);
+        const auto money = Money::ParseToFen(amount);
         QVERIFY(money.has_value());
         QCOMPARE(MoneyToCapital(*money), capital);
         QStringList expected;
@@ -103,6 +110,7 @@ private Q_SLOTS:
         QTest::newRow("exponent") << "1e5" << false << "";
         QTest::newRow("full-width digits") << "１２" << false << "";
         QTest::newRow("too big") << "1000000000000000" << false << "";
+        QTest::newRow("a page of decimals") << "0." + QString(1001, '3') << false << "";
     }
 
     void parsing()

@@ -76,11 +76,37 @@ private Q_SLOTS:
                                                    << "0" << false << "0.01"
                                                    << "零元零角壹分"
                                                    << "2017-03-31";
-        QTest::newRow("more than four decimals read as four") << "1.00005"
-                                                              << "1"
-                                                              << "0" << false << "1.00"
-                                                              << "壹元零角零分"
-                                                              << "2017-03-31";
+        QTest::newRow("five decimals, rounded once") << "1.00005"
+                                                     << "1"
+                                                     << "0" << false << "1.00"
+                                                     << "壹元零角零分"
+                                                     << "2017-03-31";
+        // Every typed digit counts until the one rounding: rounding the price to four
+        // decimals first would make these 2.68 and 3.00.
+        QTest::newRow("2.67499 x 1") << "2.67499"
+                                     << "1"
+                                     << "0" << false << "2.67"
+                                     << "贰元陆角柒分"
+                                     << "2017-03-31";
+        QTest::newRow("1.0016667 x 3") << "1.0016667"
+                                       << "3"
+                                       << "0" << false << "3.01"
+                                       << "叁元零角壹分"
+                                       << "2017-04-02";
+        QTest::newRow("a deposit just under half a fen") << "1"
+                                                         << "1"
+                                                         << "0.0049999999" << true << "1.00"
+                                                         << "壹元零角零分"
+                                                         << "2017-03-31";
+        QTest::newRow("a thousand decimals") << "1." + QString(999, '0') + "1"
+                                             << "1"
+                                             << "0" << false << "1.00"
+                                             << "壹元零角零分"
+                                             << "2017-03-31";
+        QTest::newRow("more decimals than any amount has") << "0." + QString(1001, '1') << "1"
+                                                           << "0" << false << ""
+                                                           << ""
+                                                           << "2017-03-31";
         QTest::newRow("product beyond the money range") << "1000000000"
                                                         << "1000000000.5"
                                                         << "0" << false << ""

@@ -163,6 +163,16 @@ private Q_SLOTS:
             << "1000000000"
             << "1000000000"
             << "房费（房价“1000000000” × 天数“1000000000”）超出了金额的范围，收据没有保存。";
+        // The fields keep the minus key out; a pasted text gets the same answer.
+        QTest::newRow("negative price") << "-120"
+                                        << "2"
+                                        << "房价“-120”不能是负数，收据没有保存。";
+        QTest::newRow("negative nights") << "120"
+                                         << "-0.5"
+                                         << "天数“-0.5”不能是负数，收据没有保存。";
+        QTest::newRow("minus zero is zero") << "-0.00"
+                                            << "2"
+                                            << "";
         QTest::newRow("long text quoted in part")
             << QString(5000, 'x') << "1"
             << "房价“" + QString(200, 'x') + "”不是有效的数字，收据没有保存。";
@@ -175,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const GatheredReceipt gathered
             = GatherReceipt(Values("0000001", price, days), QDateTime::currentDateTime());
-        QVERIFY(!gathered.Receipt.has_value());
+        QCOMPARE(gathered.Receipt.has_value(), message.isEmpty());
         QCOMPARE(gathered.Error, message);
     }
 

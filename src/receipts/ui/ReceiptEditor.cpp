@@ -137,7 +137,7 @@ void ReceiptEditor::edtPriceChange()
 
 void ReceiptEditor::edtTotalChange()
 {
-    if (const std::optional<Money> total = Money::Parse(edtTotal->text()))
+    if (const std::optional<Money> total = Money::ParseToFen(edtTotal->text()))
         edtTotalBig->setText(MoneyToCapital(*total));
 }
 
