@@ -437,6 +437,18 @@ int RemoveUnfinishedTemporaries()
     return removed;
 }
 
+QDateTime ProcessStartTime()
+{
+    const quint64 ticks = ProcessStart(::getpid());
+    const auto status = ReadSmallFile("/proc/stat", 1 << 18);
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    const qsizetype at = status ? status->indexOf("\nbtime ") : -1;
+    if (ticks == 0 || at < 0 || perSecond <= 0)
+        return QDateTime::currentDateTime();
+    const qint64 boot = std::strtoll(status->constData() + at + 7, nullptr, 10);
+    return QDateTime::fromMSecsSinceEpoch(boot * 1000 + qint64(ticks) * 1000 / perSecond);
+}
+
 bool SyncPath(const QString &path, bool directory)
 {
     const int descriptor

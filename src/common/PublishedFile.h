@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <sys/types.h>
@@ -84,5 +85,8 @@ QString UnfinishedRecordsFolder();
 // symbolic link points to. Costs one directory listing when nothing was left; returns how
 // many files were removed.
 int RemoveUnfinishedTemporaries();
+// When this process started (from the kernel's count since the boot); the current time
+// when that cannot be read.
+QDateTime ProcessStartTime();
 // fsync of a file or a folder (a folder's entry of a new name); false when it failed.
 bool SyncPath(const QString &path, bool directory);

@@ -1,12 +1,13 @@
 #include "IniHelper.h"
 
 #include "common/AppPaths.h"
+#include "common/PublishedFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -137,8 +138,10 @@ std::optional<QString> ReadValue(const QString &section, const QString &key, con
 
 int RemoveStrayIniTemporaries(const QString &file)
 {
-    // A write goes to "<name>.XXXXXX" first and is renamed over the file when complete; one
-    // killed halfway leaves that temporary behind.
+    // Earlier versions wrote to "<name>.XXXXXX" first and renamed it over the file when
+    // complete; one killed halfway left that temporary behind. Only those older than this
+    // process: a younger one may be another program's write going on now.
+    const QDateTime started = ProcessStartTime();
     const QFileInfo info(ResolveIniPath(file));
     QDir folder = info.absoluteDir();
     static const QRegularExpression temporary(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
@@ -146,7 +149,8 @@ int RemoveStrayIniTemporaries(const QString &file)
     const QStringList names
         = folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
-        if (temporary.match(name.mid(info.fileName().size())).hasMatch() && folder.remove(name))
+        if (temporary.match(name.mid(info.fileName().size())).hasMatch()
+            && QFileInfo(folder.filePath(name)).lastModified() < started && folder.remove(name))
             ++removed;
     }
     return removed;
@@ -214,14 +218,11 @@ bool IniWriteString(const QString &section, const QString &key, const QString &v
     if (ini.Save(saved) < 0)
         return false;
     const QByteArray text = Encoded(saved, loaded.Encoding);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // Through a noted temporary with the file's own bits: the file may hold the encoded
+    // server password, and a write killed halfway leaves a copy the next start removes.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    return PublishBytes(target, text, PublishedFileMode::SameAs(target), ExistingTarget::Replace) == 0;
 }
 
 bool IniWriteInteger(const QString &section, const QString &key, int value, const QString &file)

@@ -1,10 +1,16 @@
+#include "common/PublishedFile.h"
 #include "core/IniHelper.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestIniHelper : public QObject
 {
@@ -193,7 +199,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-16LE with BOM") << utf16(QStringConverter::Utf16LE) << "1" << true;
         QTest::newRow("UTF-16BE with BOM") << utf16(QStringConverter::Utf16BE) << "1" << true;
         // The line without '=' is not kept, so the rewritten text would begin with FE FF.
-        QTest::newRow("UTF-8 key in the bytes of a UTF-16 mark") << "x\n\xFE\xFFkey=v\n" + keys << "1" << true;
+        QTest::newRow("UTF-8 key in the bytes of a UTF-16 mark")
+            << "x\n\xFE\xFFkey=v\n" + keys << "1" << true;
         QTest::newRow("NUL in the middle")
             << "[Main]\nReceiptNOBeginNum=0000123\n" + QByteArray(1, '\0') + "CopyOne=存根\nAfter=1\n"
             << "1" << false;
@@ -235,13 +242,65 @@ private Q_SLOTS:
     void strayTemporariesAreRemoved()
     {
         TestAppDir app(TestAppDir::Empty);
-        for (const char *name :
-             {"Config.ini", "Config.ini.a1B2c3", "Config.ini.Zz9999", "Config.ini.bak", "Config.ini.a1B2c3d"})
+        for (const char *name : {"Config.ini", "Config.ini.a1B2c3", "Config.ini.Zz9999", "Config.ini.bak",
+                                 "Config.ini.a1B2c3d"}) {
             WriteFile(app.FilePath("Data/") + name, "[Main]\n");
+            // Left by a process before this one.
+            QFile file(app.FilePath("Data/") + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+        }
         QCOMPARE(RemoveStrayIniTemporaries(ConfigFile), 2);
         QStringList left = QDir(app.FilePath("Data")).entryList(QDir::Files);
         left.sort();
         QCOMPARE(left, (QStringList{"Config.ini", "Config.ini.a1B2c3d", "Config.ini.bak"}));
+    }
+
+    // A write killed halfway leaves a temporary that may hold the encoded server password;
+    // it is noted, and the next start (RemoveUnfinishedTemporaries, which the program and
+    // piaofangctl run first) removes it. Config.ini is the old file or the new one.
+    void aKilledWriteLeavesNothingAfterTheNextStart()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        QVERIFY(IniWriteString("SqlServer", "Password", "old", ConfigFile));
+        const QString large(1 << 20, QLatin1Char('x'));
+        const auto inData = [&app] {
+            return QDir(app.FilePath("Data")).entryList(QDir::Files | QDir::Hidden);
+        };
+        int cut = 0;
+        for (int round = 0; round < 10 && cut == 0; ++round) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                for (;;)
+                    IniWriteString("SqlServer", "Password", large, ConfigFile);
+            }
+            QVERIFY(child > 0);
+            // Killed the moment a temporary is seen, as a power cut would find it.
+            QElapsedTimer waited;
+            waited.start();
+            while (inData().size() < 2 && waited.elapsed() < 10000)
+                ::usleep(200);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            cut += inData().size() > 1 ? 1 : 0;
+            RemoveUnfinishedTemporaries();
+            QCOMPARE(inData(), QStringList{"Config.ini"});
+            const QString stored = IniReadString("SqlServer", "Password", "", ConfigFile);
+            QVERIFY(stored == "old" || stored == large);
+        }
+        QVERIFY2(cut > 0, "no write was cut");
+    }
+
+    // Temporaries of an earlier version's writes younger than this process may belong to
+    // another program writing now: they stay.
+    void aYoungStrayTemporaryStays()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        WriteFile(app.FilePath("Data/Config.ini"), "[Main]\n");
+        WriteFile(app.FilePath("Data/Config.ini.a1B2c3"), "[Main]\n");
+        QCOMPARE(RemoveStrayIniTemporaries(ConfigFile), 0);
+        QVERIFY(QFile::exists(app.FilePath("Data/Config.ini.a1B2c3")));
     }
 
     void shippedConfigurationHoldsValidNumbering()

@@ -272,24 +272,35 @@ private Q_SLOTS:
         QCOMPARE(kept.first(), QString("Data_2018_01_03_09：00：00.bak"));
     }
 
-    // The guests' ID-card numbers are in every copy of the database: under a umask that
-    // would give 0644, the backup, the safety copy and the restored database stay 0600.
+    // The guests' ID-card numbers are in every copy of the database: the backup, the safety
+    // copy and the restored database keep the database's bits, whatever the umask would
+    // give a new file (0644 under 022, 0600 under 077).
+    void copiesKeepTheDatabasesBits_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("umask 022, owner only") << 022 << 0600;
+        QTest::newRow("umask 077, owner and group") << 077 << 0640;
+    }
+
     void copiesKeepTheDatabasesBits()
     {
+        QFETCH(int, umask);
+        QFETCH(int, bits);
         DataFolder data;
-        const ScopedUmask umask(022);
-        QVERIFY(QFile::setPermissions(data.Database, QFile::ReadOwner | QFile::WriteOwner));
+        const ScopedUmask mask(mode_t(umask & 0777));
+        QVERIFY(::chmod(QFile::encodeName(data.Database).constData(), mode_t(bits)) == 0);
         Run run = Ctl({"--data", data.Data, "backup"});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
         const QString backup = run.Out.trimmed();
-        QCOMPARE(FileBits(backup), 0600);
+        QCOMPARE(FileBits(backup), bits);
 
         run = Ctl({"--data", data.Data, "restore", backup});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
-        QCOMPARE(FileBits(data.Database), 0600);
+        QCOMPARE(FileBits(data.Database), bits);
         const QStringList safety = QDir(data.Backups).entryList({"Data_*_还原前.bak"});
         QCOMPARE(safety.size(), 1);
-        QCOMPARE(FileBits(data.Backups + "/" + safety.first()), 0600);
+        QCOMPARE(FileBits(data.Backups + "/" + safety.first()), bits);
     }
 
     void aKilledBackupNeverLeavesAPartialBackup()
@@ -318,6 +329,36 @@ private Q_SLOTS:
         QTest::qWait(1100);
         QCOMPARE(Ctl({"--data", data.Data, "backup", "--to", folder}).Code, 0);
         QCOMPARE(QDir(folder).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // What killed commands leave in the backup and data folders goes at the next start of
+    // the tool, whatever that start is for.
+    void aStartRemovesWhatKilledCommandsLeft()
+    {
+        DataFolder data;
+        const QString backup = data.Root.path() + "/B.bak";
+        QCOMPARE(Ctl({"--data", data.Data, "backup", "--to", data.Root.path()}).Code, 0);
+        QVERIFY(QFile::rename(data.Root.path() + "/" + FinalBackups(data.Root.path()).first(), backup));
+        const auto temporaries = [&data] {
+            QStringList left;
+            for (const QString &folder : {data.Backups, data.Data, data.Root.path() + "/cut"})
+                left += QDir(folder).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
+            return left;
+        };
+        int cut = 0;
+        for (int round = 0; round < 40 && cut < 2; ++round) {
+            QTest::qWait(1000 - QTime::currentTime().msec() + 5);
+            const bool backingUp = round % 2 == 0;
+            KillAfter(backingUp
+                          ? QStringList{"--data", data.Data, "backup", "--to", data.Root.path() + "/cut"}
+                          : QStringList{"--data", data.Data, "restore", backup},
+                      30 + round * 15);
+            cut += temporaries().isEmpty() ? 0 : 1;
+        }
+        QVERIFY2(cut > 0, "no command was cut while it wrote");
+        const Run start = Ctl({"--data", data.Data, "list", data.Backups});
+        QVERIFY2(start.Code != 2, qPrintable(start.Out + start.Err));
+        QCOMPARE(temporaries(), QStringList());
     }
 
     void aKilledRestoreLeavesTheOldOrTheNewDatabase()

@@ -243,7 +243,8 @@ int main(int argc, char *argv[])
             if (!value(&arguments.DataFolder))
                 return Usage2(QStringLiteral("--data 需要一个目录"));
         } else if (argument == QLatin1String("--to")) {
-            if (!value(&arguments.To))
+            // An empty folder is a mistake in a script, not a wish for the configured one.
+            if (!value(&arguments.To) || arguments.To.trimmed().isEmpty())
                 return Usage2(QStringLiteral("--to 需要一个目录"));
         } else if (argument == QLatin1String("--keep")) {
             QString number;
@@ -264,6 +265,8 @@ int main(int argc, char *argv[])
         }
     }
     arguments.DataFolder = QDir::cleanPath(arguments.DataFolder);
+    // And what an earlier version's settings write left there when it was killed.
+    RemoveStrayIniTemporaries(arguments.ConfigFile());
     if ((keepGiven || !arguments.To.isEmpty()) && command != QLatin1String("backup"))
         return Usage2(QStringLiteral("--to 和 --keep 只用于 backup"));
     if (arguments.ToServer && command != QLatin1String("migrate"))
