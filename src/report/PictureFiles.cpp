@@ -18,7 +18,12 @@ QImage PictureFiles::Picture(const QString &fileName)
         // Photos of a logo taken with a phone carry their turn in the EXIF data.
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        picture = reader.read();
+        // Only a picture of reasonable size: a logo of 100000 × 100000 pixels would take 40 GB
+        // before it is scaled into its box. A format that cannot tell its size first is
+        // held to Qt's own limit on what one image may allocate.
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64(size.width()) * size.height() <= MaxPicturePixels)
+            picture = reader.read();
     }
     FPictures.insert(path, picture);
     return picture;

@@ -1,6 +1,7 @@
 #include "TemplateXml.h"
 
 #include "core/FileProblems.h"
+#include "report/ReportUnits.h"
 #include "report/TemplateXmlNames.h"
 
 #include <QFile>
@@ -150,7 +151,10 @@ private:
         return FXml.attributes().value(QString::fromUtf16(name)).toString();
     }
 
-    bool Length(const char16_t *name, int &value, int minimum = -10'000'000, bool required = false)
+    // Every length lies within ±MaxLength and the page within MaxPageLength: a page of
+    // 100 m would need gigabytes to show, and no receipt paper is larger than A3.
+    bool Length(const char16_t *name, int &value, int minimum = -MaxLength, bool required = false,
+                int maximum = MaxLength)
     {
         if (!Has(name))
             return required ? Fail(QStringLiteral("缺少属性“%1”").arg(QStringView(name))) : true;
@@ -161,6 +165,9 @@ private:
                             .arg(QStringView(name), Excerpt(text)));
         if (*parsed < minimum)
             return Fail(QStringLiteral("属性“%1”的值“%2”太小").arg(QStringView(name), Excerpt(text)));
+        if (*parsed > maximum)
+            return Fail(QStringLiteral("属性“%1”的值“%2”太大，最大为 %3")
+                            .arg(QStringView(name), Excerpt(text), HundredthsToText(maximum)));
         value = *parsed;
         return true;
     }
@@ -240,7 +247,8 @@ private:
                               u"margin-right", u"margin-bottom", u"offset-x", u"offset-y"}))
             return false;
         PageSetup page;
-        if (!Length(u"width", page.Width, 1, true) || !Length(u"height", page.Height, 1, true)
+        if (!Length(u"width", page.Width, 1, true, MaxPageLength)
+            || !Length(u"height", page.Height, 1, true, MaxPageLength)
             || !Length(u"margin-left", page.MarginLeft, 0) || !Length(u"margin-top", page.MarginTop, 0)
             || !Length(u"margin-right", page.MarginRight, 0)
             || !Length(u"margin-bottom", page.MarginBottom, 0) || !Length(u"offset-x", page.OffsetX)
@@ -280,7 +288,7 @@ private:
         if (report.Band(*kind))
             return Fail(QStringLiteral("区域“%1”出现了两次").arg(Excerpt(Text(u"type"))));
         int height = 0;
-        if (!Length(u"height", height, 0, true))
+        if (!Length(u"height", height, 0, true, MaxPageLength))
             return false;
         int rows = 0;
         if (Has(u"rows-per-page")) {
@@ -310,6 +318,8 @@ private:
                                 .arg(Excerpt(item.Name)));
             if (FNames.contains(item.Name.toCaseFolded()))
                 return Fail(QStringLiteral("名称“%1”已被另一个对象使用").arg(Excerpt(item.Name)));
+            if (FNames.size() >= MaxItems)
+                return Fail(QStringLiteral("模板中的对象太多，最多 %1 个").arg(MaxItems));
             if (!report.AppendItem(*kind, item))
                 return Fail(QStringLiteral("模板中没有要放入对象的区域"));
             FNames.insert(item.Name.toCaseFolded());
@@ -349,7 +359,7 @@ private:
         int fontSize = item.Font.Size;
         const bool read
             = Length(u"x", item.X) && Length(u"y", item.Y) && Length(u"width", item.Width, 0, true)
-              && Length(u"height", item.Height, 0, true) && Length(u"size", fontSize, 1)
+              && Length(u"height", item.Height, 0, true) && Length(u"size", fontSize, 1, false, MaxFontSize)
               && Boolean(u"bold", item.Font.Bold) && Boolean(u"italic", item.Font.Italic)
               && Boolean(u"underline", item.Font.Underline) && Color(u"color", item.Color)
               && Choice(u"align", AlignNames, item.Align) && Choice(u"valign", VAlignNames, item.VAlign)
@@ -397,5 +407,10 @@ TemplateReadResult ReadTemplateFile(const QString &path)
         result.Error = QStringLiteral("无法读取收据模板“%1”：%2").arg(path, ReadProblemText(path));
         return result;
     }
-    return ReadTemplate(file.readAll(), path);
+    if (file.size() > MaxTemplateBytes) {
+        TemplateReadResult result;
+        result.Error = QStringLiteral("收据模板“%1”太大，最大为 %2 MB").arg(path).arg(MaxTemplateBytes >> 20);
+        return result;
+    }
+    return ReadTemplate(file.read(MaxTemplateBytes + 1), path);
 }

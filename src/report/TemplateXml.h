@@ -14,6 +14,15 @@
 
 inline constexpr int TemplateFormatVersion = 1;
 
+// The bounds of a template (docs/template-format.md): a file beyond them is refused with
+// the reason, so loading, laying out and drawing one never needs more than a bounded
+// amount of time and memory. Lengths in hundredths of a millimetre, sizes of a point.
+inline constexpr int MaxPageLength = 60'000;        // 600 mm, room for A2
+inline constexpr int MaxLength = 100'000;           // 1 m, any position or length
+inline constexpr int MaxFontSize = 50'000;          // 500 pt
+inline constexpr int MaxItems = 50'000;             // objects in all bands together
+inline constexpr qint64 MaxTemplateBytes = 8 << 20; // the file itself
+
 struct TemplateReadResult
 {
     std::optional<ReportTemplate> Template;

@@ -108,6 +108,7 @@ private slots:
     void brokenTemplateNamesFileAndLine_data();
     void brokenTemplateNamesFileAndLine();
     void missingFileIsAMessage();
+    void oversizedFileIsRefusedUnread();
     void itemNamesStayUnique();
     void manyItemsLoad();
     void lineAttributesWithoutBordersSurvive();
@@ -290,6 +291,32 @@ void TestTemplateXml::brokenTemplateNamesFileAndLine_data()
                  "height=\"1\" bold=\""
                + QByteArray(100000, 'y') + "\"/>\n  </band>\n</report>\n"
         << 5 << "“" + QString(200, 'y') + "…”";
+    // Within reason: a page of 100 m would take gigabytes to show.
+    QTest::newRow("page of 100 m") << QByteArray(
+        "<report version=\"1\">\n  <page width=\"100000\" height=\"100000\"/>\n</report>\n")
+                                   << 2 << "属性“width”的值“100000”太大，最大为 600";
+    QTest::newRow("band taller than any page")
+        << head + "  <band type=\"detail\" height=\"600.01\"/>\n</report>\n"
+        << 4 << "太大";
+    QTest::newRow("object far off the page") << head
+                                                    + "  <band type=\"detail\" height=\"4\">\n    <line "
+                                                      "name=\"a\" x=\"-5000\" y=\"0\" width=\"1\" "
+                                                      "height=\"1\"/>\n  </band>\n</report>\n"
+                                             << 5 << "太小";
+    QTest::newRow("font of 1000 points")
+        << head
+               + "  <band type=\"detail\" height=\"4\">\n    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
+                 "height=\"1\" size=\"1000\"/>\n  </band>\n</report>\n"
+        << 5 << "太大，最大为 500";
+    {
+        QByteArray many = head + "  <band type=\"detail\" height=\"4\">\n";
+        for (int i = 0; i <= MaxItems; ++i)
+            many += "    <line name=\"l" + QByteArray::number(i)
+                    + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n";
+        many += "  </band>\n</report>\n";
+        QTest::newRow("more objects than any receipt needs")
+            << many << 5 + MaxItems << "对象太多，最多 50000 个";
+    }
     QTest::newRow("huge name")
         << head + "  <band type=\"detail\" height=\"4\">\n    <line name=\"" + QByteArray(5000, 'n')
                + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n  </band>\n</report>\n"
@@ -340,6 +367,20 @@ void TestTemplateXml::lineAttributesWithoutBordersSurvive()
     QVERIFY(WriteTemplate(*read.Template).contains("line-color=\"#123456\""));
     const TemplateReadResult again = ReadTemplate(WriteTemplate(*read.Template), QStringLiteral("b.tpl"));
     QCOMPARE(WriteTemplate(*again.Template), WriteTemplate(*read.Template));
+}
+
+void TestTemplateXml::oversizedFileIsRefusedUnread()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("太大.tpl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(MaxTemplateBytes + 1));
+    file.close();
+    const TemplateReadResult read = ReadTemplateFile(path);
+    QVERIFY(!read);
+    QVERIFY2(read.Error.contains(path) && read.Error.contains(QStringLiteral("太大，最大为 8 MB")),
+             qPrintable(read.Error));
 }
 
 void TestTemplateXml::manyItemsLoad()

@@ -3,6 +3,7 @@
 #include "common/MessageBoxes.h"
 #include "core/ui/ControlBuilder.h"
 #include "report/DesignerDocument.h"
+#include "report/TemplateXml.h"
 #include "report/ui/DesignerScene.h"
 #include "report/ui/DesignerWidgets.h"
 
@@ -24,7 +25,7 @@
 #include <vector>
 
 namespace {
-constexpr double MostMillimetres = 10000;
+constexpr double MostMillimetres = MaxLength / 100.0; // what a template file may hold
 
 bool IsText(const ReportItem &item)
 {

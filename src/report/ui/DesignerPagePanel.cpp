@@ -4,6 +4,7 @@
 #include "report/DesignerCommands.h"
 #include "report/DesignerDocument.h"
 #include "report/DesignerLayout.h"
+#include "report/TemplateXml.h"
 #include "report/ui/DesignerWidgets.h"
 
 #include <QCheckBox>
@@ -73,8 +74,8 @@ DesignerPagePanel::DesignerPagePanel(DesignerDocument *document, const LanguageT
     for (int index = 0; index < int(PaperSizes.size()); ++index)
         cbbPaper->addItem(language.Translate(QString::fromUtf8(PaperSizes[index].Title)), index);
     cbbPaper->addItem(language.Translate(QStringLiteral("自定义")), CustomPaper);
-    edtPageWidth = new MillimetreBox("edtPageWidth", 1, 2000, paper);
-    edtPageHeight = new MillimetreBox("edtPageHeight", 1, 2000, paper);
+    edtPageWidth = new MillimetreBox("edtPageWidth", 1, MaxPageLength / 100.0, paper);
+    edtPageHeight = new MillimetreBox("edtPageHeight", 1, MaxPageLength / 100.0, paper);
     cbbOrientation = new QComboBox(paper);
     cbbOrientation->setObjectName(QStringLiteral("cbbOrientation"));
     cbbOrientation->addItem(language.Translate(QStringLiteral("纵向")), false);
@@ -116,7 +117,7 @@ DesignerPagePanel::DesignerPagePanel(DesignerDocument *document, const LanguageT
     for (BandKind kind : AllBands) {
         auto *check = new QCheckBox(BandTitle(kind), bands);
         check->setObjectName(QStringLiteral("chk") + QLatin1String(BandObjectName(kind)));
-        auto *height = new MillimetreBox("", 0, 2000, bands);
+        auto *height = new MillimetreBox("", 0, MaxPageLength / 100.0, bands);
         height->setObjectName(QStringLiteral("edt") + QLatin1String(BandObjectName(kind))
                               + QStringLiteral("Height"));
         bandGrid->addWidget(check, row, 0);
