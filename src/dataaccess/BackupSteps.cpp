@@ -45,8 +45,14 @@ QString PrepareFolder(const QString &folder, const QString &fileName, QString *t
     const QString cleanFolder = QDir::cleanPath(folder);
     if (folder.trimmed().isEmpty())
         return TranslateText(QStringLiteral("未设置备份目录"));
-    if (!QFileInfo(cleanFolder).isDir() && !QDir().mkdir(cleanFolder))
-        return TranslateText(QStringLiteral("无法创建备份目录：%1")).arg(cleanFolder);
+    // With the system's reason: "cannot create" alone does not tell a missing drive from a
+    // read-only one.
+    if (!QFileInfo(cleanFolder).isDir() && ::mkdir(QFile::encodeName(cleanFolder).constData(), 0777) != 0
+        && errno != EEXIST) {
+        const int error = errno;
+        return TranslateText(QStringLiteral("无法创建备份目录：%1（%2）"))
+            .arg(cleanFolder, FileErrorText(error));
+    }
     *target = QFileInfo(cleanFolder + QLatin1Char('/') + fileName).absoluteFilePath();
     if (QFileInfo::exists(*target) || QFileInfo(*target).isSymLink())
         return TranslateText(QStringLiteral("备份文件已存在：%1")).arg(fileName);

@@ -69,6 +69,13 @@ QString WithReason(const QString &message)
     return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
 }
 
+// Why a delete was not done when the rights check said no: a check the database could not
+// answer (a lost server, an unreadable page) is no refusal of the right.
+QString DeleteNotDoneText()
+{
+    return LastFailureReason().isEmpty() ? DeleteRefusedText : WithReason(QStringLiteral("收据没有删除。"));
+}
+
 // Another desk may have stored a receipt under the typed number since it was shown: the
 // receipt then gets the next free number, and the running number moves on past that.
 bool MoveToFreeNumber(TReceiptMain &receipt, const ReceiptNumberSettings &settings, QString &nextRunning)
@@ -292,8 +299,14 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
 StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber)
 {
     StoreResult result;
+    // The file is not written once found damaged; that, not the rights, is the answer.
+    if (DatabaseIsDamaged()) {
+        result.Message = DamagedDatabaseText;
+        return result;
+    }
+    RememberFailure(QSqlError());
     if (!IsVerifiedAdministrator(user)) {
-        result.Message = DeleteRefusedText;
+        result.Message = DeleteNotDoneText();
         return result;
     }
     result.Stored = RunInTransaction([&] { return DeleteReceipt(receiptNumber); });
@@ -304,8 +317,14 @@ StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumb
 StoreResult DeleteAllReceiptsAs(const TCurrentUser &user)
 {
     StoreResult result;
+    // The file is not written once found damaged; that, not the rights, is the answer.
+    if (DatabaseIsDamaged()) {
+        result.Message = DamagedDatabaseText;
+        return result;
+    }
+    RememberFailure(QSqlError());
     if (!IsVerifiedAdministrator(user)) {
-        result.Message = DeleteRefusedText;
+        result.Message = DeleteNotDoneText();
         return result;
     }
     result.Stored = RunInTransaction([] { return DeleteAllReceipts(); });

@@ -1,5 +1,6 @@
 // Backups that are whole or absent, and restores that never lose what was there.
 #include "MaintenanceFixture.h"
+#include "core/FileProblems.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("database");
         QTest::addColumn<QString>("reason");
         QTest::newRow("parent missing") << "缺少/上级/目录" << true << "无法创建备份目录";
+        // A folder that cannot be made says why, as a read-only disk would.
+        QTest::newRow("parent is a file") << "文件/目录" << true << "无法创建备份目录";
         QTest::newRow("no folder") << "" << true << "未设置备份目录";
         QTest::newRow("no database") << "备份" << false << "无法打开数据库";
     }
@@ -94,11 +97,19 @@ private Q_SLOTS:
         TestAppDir app(database ? TestAppDir::WithDatabase : TestAppDir::Empty);
         QTemporaryDir backups;
         const QString target = folder.isEmpty() ? QString() : backups.path() + "/" + folder;
+        if (folder.startsWith("文件/")) {
+            QFile file(backups.path() + "/文件");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         const MaintenanceOutcome outcome = BackupAt(target, Moment);
         QVERIFY(!outcome.Ok);
         QVERIFY2(outcome.Reason.startsWith(reason), qPrintable(outcome.Reason));
+        if (reason == "无法创建备份目录")
+            QVERIFY2(outcome.Reason.endsWith(
+                         "（" + FileErrorText(folder.startsWith("文件/") ? ENOTDIR : ENOENT) + "）"),
+                     qPrintable(outcome.Reason));
         QCOMPARE(QDir(backups.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+                 folder.startsWith("文件/") ? QStringList{"文件"} : QStringList());
     }
 
     // Another connection commits throughout, each time two new rows and a new value in rows

@@ -104,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("verify without file") << QStringList{"verify"} << 2 << "verify";
         QTest::newRow("backup") << QStringList{"backup"} << 0 << "Data_";
         QTest::newRow("backup elsewhere") << QStringList{"backup", "--to", "@/其他"} << 0 << "其他/Data_";
+        // A script's empty variable is no wish for the configured folder.
+        QTest::newRow("backup to an empty folder name")
+            << QStringList{"backup", "--to", ""} << 2 << "--to 需要一个目录";
         QTest::newRow("backup, no parent") << QStringList{"backup", "--to", "@/a/b"} << 1 << "备份数据失败";
         QTest::newRow("verify a backup") << QStringList{"verify", "@backup"} << 0 << "完好";
         QTest::newRow("verify junk") << QStringList{"verify", "@junk"} << 1 << "不是数据库文件";

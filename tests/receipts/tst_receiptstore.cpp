@@ -341,6 +341,12 @@ private Q_SLOTS:
         const StoreResult added = AddReceipt(Gathered("0000999"), {Guest(1, "张三")});
         QVERIFY(!added.Stored);
         QCOMPARE(added.Message, DamagedDatabaseText);
+        // Nor is a delete answered with the operator's rights.
+        for (const StoreResult &deleted :
+             {DeleteReceiptAs(Administrator, "0000001"), DeleteAllReceiptsAs(Administrator)}) {
+            QVERIFY(!deleted.Stored);
+            QCOMPARE(deleted.Message, DamagedDatabaseText);
+        }
         QVERIFY(!ExecSql("insert into tb_Remark(Name) values('x')"));
         QVERIFY(!RunInTransaction([] { return true; }));
         CloseDatabaseConnection();
