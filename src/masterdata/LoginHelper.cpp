@@ -21,7 +21,11 @@ QStringList ValidUserNames()
 std::optional<TUser> LoginCheck(const QString &userNameText, const QString &passwordText)
 {
     // Only the name goes into the statement; the password is checked here against each
-    // account's hash, since a salted hash cannot be looked up by value.
+    // account's hash, since a salted hash cannot be looked up by value. A name with a NUL in
+    // it names no account: a driver that ends the text there would find "admin" for
+    // "ad\0min".
+    if (userNameText.contains(QChar(u'\0')))
+        return std::nullopt;
     QSqlQuery query;
     if (!GetQuery(query,
                   SqlLines({QStringLiteral(" select * "), QStringLiteral(" from tb_User "),
@@ -41,6 +45,10 @@ std::optional<TUser> LoginCheck(const QString &userNameText, const QString &pass
         return std::nullopt;
 
     while (query.next()) {
+        // The account whose name is the one typed (in any letter case), never one a
+        // shortened name happens to match.
+        if (query.value(userNameColumn).toString().compare(userNameText, Qt::CaseInsensitive) != 0)
+            continue;
         if (!VerifyPassword(query.value(passwordColumn).toString(), password))
             continue;
         TUser user;

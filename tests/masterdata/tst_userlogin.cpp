@@ -131,6 +131,11 @@ private Q_SLOTS:
         QTest::newRow("quote cannot widen the match") << "x' or '1'='1"
                                                       << ""
                                                       << "";
+        QTest::newRow("a NUL inside the name") << QString("ad") + QChar(u'\0') + "min"
+                                               << ""
+                                               << "";
+        QTest::newRow("a NUL after the name") << QString("admin") + QChar(u'\0') << ""
+                                              << "";
         QTest::newRow("unknown name") << "nobody"
                                       << ""
                                       << "";
