@@ -5,6 +5,7 @@
 #include "dataaccess/BackupSteps.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <sqlite3.h>
@@ -163,9 +164,27 @@ QString SqliteProblem(sqlite3 *handle, int rc)
         return TranslateText(QStringLiteral("磁盘已满"));
     case SQLITE_CANTOPEN:
         return TranslateText(QStringLiteral("无法打开文件"));
-    default:
+    case SQLITE_READONLY: {
+        // A journal beside the file (a killed writer's, or junk) must be played back before
+        // the file may be read, and a read-only connection may not: name the file to see to.
+        const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        const QString journal
+            = file && *file ? QString::fromUtf8(file) + QStringLiteral("-journal") : QString();
+        if (!journal.isEmpty() && QFileInfo(journal).size() > 0)
+            return TranslateText(
+                       QStringLiteral(
+                           "旁边有未完成的日志文件 %1，只读时不能使用；请先用本程序打开一次该数据库，"
+                           "或确认这个日志文件无用后把它移走"))
+                .arg(journal);
+        return TranslateText(QStringLiteral("数据库文件是只读的"));
+    }
+    default: {
+        // The handle's own message once a step has ended may be "not an error"; the code's
+        // is always about the failure.
+        const bool handleSaysIt = handle && (sqlite3_errcode(handle) & 0xff) == (rc & 0xff);
         return TranslateText(QStringLiteral("无法读取（%1）"))
-            .arg(QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)));
+            .arg(QString::fromUtf8(handleSaysIt ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)));
+    }
     }
 }
 

@@ -135,6 +135,8 @@ inline const HostileBackup HostileBackups[] = {
     {"FIFO", "不是文件"},
     {"directory", "不是文件"},
     {"empty file", "不是数据库文件"},
+    // Would be played into the file by the first connection that may write.
+    {"junk journal beside it", "日志文件"},
 };
 
 // Makes the hostile file of kind at file, from the sound database.
@@ -151,6 +153,10 @@ inline bool MakeHostileBackup(const QString &kind, const QString &database, cons
     }
     if (!QFile::copy(database, file))
         return false;
+    if (kind == "junk journal beside it") {
+        QFile journal(file + "-journal");
+        return journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(4000, '\x5a')) == 4000;
+    }
     const char *sql = kind == "trigger"         ? "create trigger wipe after insert on tb_ReceiptMain begin "
                                                   "delete from tb_ReceiptMain where ID <> new.ID; end"
                       : kind == "view"          ? "create view tb_all as select * from tb_User"
