@@ -40,18 +40,8 @@ std::optional<QByteArray> ReadSmallFile(const QByteArray &path, qsizetype limit)
     const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    QByteArray bytes(limit, Qt::Uninitialized);
-    qsizetype size = 0;
-    while (size < limit) {
-        const ssize_t got = ::read(descriptor, bytes.data() + size, size_t(limit - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        size += got;
-    }
+    QByteArray bytes = ReadUpTo(descriptor, limit);
     ::close(descriptor);
-    bytes.truncate(size);
     return bytes;
 }
 
@@ -435,6 +425,22 @@ int RemoveUnfinishedTemporaries()
         ::unlink(record.constData());
     }
     return removed;
+}
+
+QByteArray ReadUpTo(int descriptor, qsizetype limit)
+{
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < limit) {
+        const ssize_t got = ::read(descriptor, bytes.data() + size, size_t(limit - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        size += got;
+    }
+    bytes.truncate(size);
+    return bytes;
 }
 
 QDateTime ProcessStartTime()

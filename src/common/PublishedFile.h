@@ -85,6 +85,8 @@ QString UnfinishedRecordsFolder();
 // symbolic link points to. Costs one directory listing when nothing was left; returns how
 // many files were removed.
 int RemoveUnfinishedTemporaries();
+// Up to limit bytes from an open file, fewer at its end or on an error.
+QByteArray ReadUpTo(int descriptor, qsizetype limit);
 // When this process started (from the kernel's count since the boot); the current time
 // when that cannot be read.
 QDateTime ProcessStartTime();

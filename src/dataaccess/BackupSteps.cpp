@@ -90,19 +90,8 @@ QByteArray FileStart(const QString &file, int bytes)
     {
     };
     QByteArray start;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        start.resize(bytes);
-        qsizetype got = 0;
-        while (got < bytes) {
-            const ssize_t step = ::read(descriptor, start.data() + got, size_t(bytes - got));
-            if (step < 0 && errno == EINTR)
-                continue;
-            if (step <= 0)
-                break;
-            got += step;
-        }
-        start.truncate(got);
-    }
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        start = ReadUpTo(descriptor, bytes);
     ::close(descriptor);
     return start;
 }

@@ -139,6 +139,15 @@ inline const HostileBackup HostileBackups[] = {
     {"junk journal beside it", "日志文件"},
 };
 
+// The columns kind and reason, a row for each hostile backup.
+inline void AddHostileBackupRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    for (const HostileBackup &hostile : HostileBackups)
+        QTest::newRow(hostile.Kind) << QString(hostile.Kind) << QString(hostile.Reason);
+}
+
 // Makes the hostile file of kind at file, from the sound database.
 inline bool MakeHostileBackup(const QString &kind, const QString &database, const QString &file)
 {

@@ -1,13 +1,13 @@
 // Shows the backup, restore, remote-settings and custom-text windows with a little content
 // and saves a picture of each: maintenance_screenshots <folder>. Run it under a real
 // display (xvfb-run) to look at the layout; it is not a test.
+#include "connection/ui/ufrmSqlServer.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/TranslationTableModel.h"
 #include "localisation/ui/ufrmTranslate.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
-#include "connection/ui/ufrmSqlServer.h"
 #include "masterdata/CurrentUser.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"

@@ -49,6 +49,19 @@ void ClickRestore(TfrmDatabaseRestore &window)
 {
     QTest::mouseClick(window.btnRestore, Qt::LeftButton);
 }
+
+// The restore window with the end of the program noted instead of done.
+struct RestoreWindow
+{
+    TfrmDatabaseRestore Window;
+    bool Ended = false;
+    RestoreWindow()
+    {
+        Window.EndProgram = [this] {
+            Ended = true;
+        };
+    }
+};
 } // namespace
 
 class TestFrmMaintenance : public QObject
@@ -229,13 +242,7 @@ private Q_SLOTS:
     }
 
     // The restore window refuses what the command refuses, with the reason on its line.
-    void restoreRefusesHostileBackups_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        for (const HostileBackup &hostile : HostileBackups)
-            QTest::newRow(hostile.Kind) << QString(hostile.Kind) << QString(hostile.Reason);
-    }
+    void restoreRefusesHostileBackups_data() { AddHostileBackupRows(); }
 
     void restoreRefusesHostileBackups()
     {
@@ -252,22 +259,18 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         const QByteArray before = Digest(app.DatabasePath());
 
-        TfrmDatabaseRestore window;
-        bool ended = false;
-        window.EndProgram = [&] {
-            ended = true;
-        };
-        window.edtPath->setText(file);
-        ClickRestore(window);
+        RestoreWindow restore;
+        restore.Window.edtPath->setText(file);
+        ClickRestore(restore.Window);
 
         // Not a file at all is, to the window, no backup chosen.
         const bool noFile = kind == "FIFO" || kind == "directory";
-        const QString said = window.lblMsg->text();
+        const QString said = restore.Window.lblMsg->text();
         QVERIFY2(noFile ? said.startsWith("提示：请选择备份文件进行还原")
                         : said.startsWith("提示：还原数据失败！") && said.contains(reason),
                  qPrintable(said));
         QCOMPARE(Digest(app.DatabasePath()), before);
-        QVERIFY(!ended);
+        QVERIFY(!restore.Ended);
         QVERIFY(!QFileInfo::exists(work.path() + "/备份"));
     }
 

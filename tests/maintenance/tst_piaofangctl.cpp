@@ -170,13 +170,7 @@ private Q_SLOTS:
 
     // Each refused by verify and by restore with its reason, the database untouched and
     // nothing waited on.
-    void hostileBackupsAreRefused_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        for (const HostileBackup &hostile : HostileBackups)
-            QTest::newRow(hostile.Kind) << QString(hostile.Kind) << QString(hostile.Reason);
-    }
+    void hostileBackupsAreRefused_data() { AddHostileBackupRows(); }
 
     void hostileBackupsAreRefused()
     {
