@@ -7,6 +7,7 @@
 #include "connection/DataFolder.h"
 #include "connection/DataFolderLock.h"
 #include "connection/DatabaseChoice.h"
+#include "core/DesktopShortcut.h"
 #include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "dataaccess/ADOHelper.h"
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setApplicationDisplayName(ProgramTitle);
     // The menu entry and the taskbar know the program by its installed launcher.
-    QGuiApplication::setDesktopFileName(QStringLiteral(PIAOFANG_APP_ID));
+    QGuiApplication::setDesktopFileName(ApplicationId);
     SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
     // Loading the font database takes longer than the rest of the login's first frame, and
     // its fields need it as soon as they are created: it is loaded beside what comes before.
