@@ -236,20 +236,25 @@ private Q_SLOTS:
             TfrmLogin login;
             login.show();
             QVERIFY(QTest::qWaitForWindowExposed(&login));
-            QVERIFY(login.cbUserName->findText("admin") >= 0);
-            TReceiptMain receipt;
-            receipt.ReceiptNO = "NO-1";
-            receipt.ReceiptDate = "2017-05-01";
-            receipt.Room.RoomNo = "101";
-            receipt.Room.Price = "100";
-            receipt.Room.Deposit = "0";
-            receipt.Days = "1";
-            receipt.Charge = "100";
-            receipt.Total = "100";
-            receipt.CheckIn = "2017-05-01 12:00";
-            receipt.CheckOut = "2017-05-02 12:00";
-            receipt.Payee = "admin";
+            // The user list is filled once the first frame is shown.
+            QTRY_VERIFY_WITH_TIMEOUT(login.cbUserName->findText("admin") >= 0, 10000);
+            // As the editor gathers it.
+            ReceiptEditorValues values;
+            values.ReceiptNO = "NO-1";
+            values.RoomNo = "101";
+            values.Price = "120";
+            values.Deposit = "100";
+            values.Days = "2";
+            values.CheckInDate = "2026-12-13";
+            values.CheckInTime = "14:00:00";
+            values.CheckOutDate = "2026-12-15";
+            values.CheckOutTime = "12:00:00";
+            values.Payee = "管理员";
+            values.Total = "340.00";
+            values.TotalBig = "叁佰肆拾零元零角零分";
+            const TReceiptMain receipt = *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
             GuestRow guest;
+            guest.Row = 1;
             guest.Guest.Name = "张伟";
             const StoreResult stored = AddReceipt(receipt, {guest});
             QVERIFY2(stored.Stored, qPrintable(stored.Message));
