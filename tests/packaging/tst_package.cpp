@@ -239,20 +239,8 @@ private Q_SLOTS:
             // The user list is filled once the first frame is shown.
             QTRY_VERIFY_WITH_TIMEOUT(login.cbUserName->findText("admin") >= 0, 10000);
             // As the editor gathers it.
-            ReceiptEditorValues values;
-            values.ReceiptNO = "NO-1";
-            values.RoomNo = "101";
-            values.Price = "120";
-            values.Deposit = "100";
-            values.Days = "2";
-            values.CheckInDate = "2026-12-13";
-            values.CheckInTime = "14:00:00";
-            values.CheckOutDate = "2026-12-15";
-            values.CheckOutTime = "12:00:00";
-            values.Payee = "管理员";
-            values.Total = "340.00";
-            values.TotalBig = "叁佰肆拾零元零角零分";
-            const TReceiptMain receipt = *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+            const TReceiptMain receipt
+                = *GatherReceipt(SampleReceiptValues("NO-1"), QDateTime::currentDateTime()).Receipt;
             GuestRow guest;
             guest.Row = 1;
             guest.Guest.Name = "张伟";
