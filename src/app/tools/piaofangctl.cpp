@@ -228,6 +228,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList rest = app.arguments().mid(1);
+    // The data folder the program would use here, and the paths below it, before anything
+    // else: what a backup or export killed halfway left is cleared whatever the command.
+    const qsizetype dataAt = rest.lastIndexOf(QStringLiteral("--data"));
+    const DataFolders folders
+        = ChooseDataFolders(ProcessDataFolderPlaces(dataAt >= 0 ? rest.value(dataAt + 1) : QString()));
+    SetDataDirs(folders.Data, folders.Config);
+    RemoveUnfinishedTemporaries();
     Arguments arguments;
     QString command;
     bool keepGiven = false;
@@ -269,13 +276,8 @@ int main(int argc, char *argv[])
             arguments.Positional.append(argument);
         }
     }
-    // The data folder the program would use here; the paths below it follow.
-    const DataFolders folders = ChooseDataFolders(ProcessDataFolderPlaces(arguments.DataFolder));
     arguments.DataFolder = folders.Data;
     arguments.ConfigFolder = folders.Config;
-    SetDataDirs(folders.Data, folders.Config);
-    // What a backup or export killed halfway left behind, in whatever folder it was.
-    RemoveUnfinishedTemporaries();
     if ((keepGiven || !arguments.To.isEmpty()) && command != QLatin1String("backup"))
         return Usage2(QStringLiteral("--to 和 --keep 只用于 backup"));
     if (arguments.ToServer && command != QLatin1String("migrate"))
