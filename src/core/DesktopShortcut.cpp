@@ -49,15 +49,24 @@ QString DesktopShortcutText(const QString &executable, const QString &workingFol
     return text;
 }
 
-bool WriteDesktopShortcut(const QString &desktopFolder, const QString &executable, const QString &icon)
+DesktopShortcutPlace ChooseDesktopShortcut(const QString &executable, const QString &iconFile)
 {
-    if (!QDir().mkpath(desktopFolder))
+    const QString installed = QFileInfo(executable).absolutePath() + QStringLiteral("/../share/applications/")
+                              + ApplicationId + QStringLiteral(".desktop");
+    if (QFileInfo::exists(installed))
+        return {ApplicationId + QStringLiteral(".desktop"), ApplicationId};
+    return {DesktopShortcutFileName(), iconFile};
+}
+
+bool WriteDesktopShortcut(const QString &folder, const QString &executable, const DesktopShortcutPlace &place)
+{
+    if (!QDir().mkpath(folder))
         return false;
     const QString workingFolder = QFileInfo(executable).absolutePath();
     // Executable from its first moment under the name: a desktop that sees it appear
     // starts it without asking.
-    return PublishBytes(QDir(desktopFolder).filePath(DesktopShortcutFileName()),
-                        DesktopShortcutText(executable, workingFolder, icon).toUtf8(),
+    return PublishBytes(QDir(folder).filePath(place.FileName),
+                        DesktopShortcutText(executable, workingFolder, place.Icon).toUtf8(),
                         PublishedFileMode::ExecutableFromUmask(), ExistingTarget::Replace)
            == 0;
 }

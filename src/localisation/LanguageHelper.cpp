@@ -80,8 +80,8 @@ QString TranslateText(const QString &text)
 {
     RunningLanguage &running = Running();
     const QMutexLocker locker(&running.Lock);
-    // Another program folder (a test's) has other language files.
-    const QString folder = AppPath(QString());
+    // Another data folder (a test's) has other language files.
+    const QString folder = AppPath(QStringLiteral("Data/Language"));
     if (!running.Loaded || running.Name != CurrentLanguage() || running.Folder != folder) {
         running.Name = CurrentLanguage();
         running.Folder = folder;

@@ -103,9 +103,9 @@ constexpr SampleGuest SampleGuests[] = {
 
 QString TemplateDisplayPath(const QString &path)
 {
-    // Inside the program's folder the short path is what the operator recognises.
-    const QString folder = AppDir();
-    return path.startsWith(folder) ? path.mid(folder.size()) : path;
+    // Inside the data folder the short path is what the operator recognises.
+    const QString folder = DataDir();
+    return path.startsWith(folder) ? QStringLiteral("Data/") + path.mid(folder.size()) : path;
 }
 
 // Offsets come from a hand-editable file; anything beyond a metre is a typing error,

@@ -5,7 +5,7 @@
 
 QString TemplateFolder()
 {
-    return AppDir() + QStringLiteral("Data/Template");
+    return AppPath(QStringLiteral("Data/Template"));
 }
 
 QStringList TemplateNames()

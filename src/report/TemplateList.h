@@ -10,7 +10,7 @@ class StringGridModel;
 // this list, so it is sorted by name and the same on every run.
 inline const QString TemplateExtension = QStringLiteral(".tpl");
 
-QString TemplateFolder();                      // AppDir() + "Data/Template"
+QString TemplateFolder();                      // AppPath("Data/Template")
 QStringList TemplateNames();                   // sorted by name; empty when the folder is missing
 QString TemplateFilePath(const QString &name); // the file a listed name stands for
 

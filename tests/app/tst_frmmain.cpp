@@ -382,17 +382,15 @@ private Q_SLOTS:
         QCOMPARE(form.stat1->toolTip(), QString("双击打开程序目录"));
     }
 
+    // Into the applications folder, which menus and docks show (Debian's desktop shows no
+    // files on the desktop itself).
     void desktopShortcutStartsTheProgramFromItsFolder()
     {
         DeskFixture desk;
         QTemporaryDir home;
-        const QString desktop = home.filePath("桌面");
-        QFile dirs(home.filePath("user-dirs.dirs"));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write(("XDG_DESKTOP_DIR=\"" + desktop + "\"\n").toUtf8());
-        dirs.close();
-        const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        const QString desktop = home.filePath("applications");
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
         TfrmMain &form = desk.Show();
 
         {
@@ -400,7 +398,7 @@ private Q_SLOTS:
             form.mniN2->trigger();
             form.mniN2->trigger(); // the second replaces the first
         }
-        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+        qputenv("XDG_DATA_HOME", oldDataHome);
 
         QCOMPARE(QDir(desktop).entryList(QDir::Files), QStringList({"竹砾票坊 V2017.desktop"}));
         QFile shortcut(desktop + "/竹砾票坊 V2017.desktop");
@@ -416,6 +414,25 @@ private Q_SLOTS:
         // Executable from the moment it has its name, so the desktop starts it without asking.
         QCOMPARE(FileBits(shortcut.fileName()), 0755);
         QVERIFY(desk.Messages->Messages.isEmpty());
+    }
+
+    // An installed program's launcher takes the place of its menu entry instead of adding a
+    // second one; a build's keeps its own name and icon file.
+    void desktopShortcutOfAnInstalledProgram()
+    {
+        QTemporaryDir prefix;
+        QDir().mkpath(prefix.filePath("bin"));
+        const QString executable = prefix.filePath("bin/piaofang");
+        const DesktopShortcutPlace build = ChooseDesktopShortcut(executable, "/icon.svg");
+        QCOMPARE(build.FileName, QString("竹砾票坊 V2017.desktop"));
+        QCOMPARE(build.Icon, QString("/icon.svg"));
+        QDir().mkpath(prefix.filePath("share/applications"));
+        QFile entry(prefix.filePath("share/applications/" + ApplicationId + ".desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.close();
+        const DesktopShortcutPlace installed = ChooseDesktopShortcut(executable, "/icon.svg");
+        QCOMPARE(installed.FileName, ApplicationId + ".desktop");
+        QCOMPARE(installed.Icon, ApplicationId);
     }
 };
 

@@ -118,6 +118,8 @@ private Q_SLOTS:
         QTest::newRow("restore in use") << QStringList{"restore", "@backup", "@inuse"} << 3 << "正在使用";
         QTest::newRow("list intact") << QStringList{"list", "@backups"} << 0 << "完好";
         QTest::newRow("list with junk") << QStringList{"list", "@backups", "@junkbackup"} << 1 << "损坏";
+        QTest::newRow("list, the backup folder of the settings") << QStringList{"list"} << 0 << "完好";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "piaofangctl 20";
     }
 
     void exitCodes()

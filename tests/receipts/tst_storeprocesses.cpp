@@ -29,19 +29,7 @@ const TCurrentUser Administrator{"admin", "管理员", "管理员"};
 
 TReceiptMain Receipt(const QString &number, int guests)
 {
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = "A101";
-    values.Price = "120";
-    values.Deposit = "100";
-    values.Days = "2";
-    values.CheckInDate = "2026-12-13";
-    values.CheckInTime = "14:00:00";
-    values.CheckOutDate = "2026-12-15";
-    values.CheckOutTime = "12:00:00";
-    values.Payee = "管理员";
-    values.Total = "340.00";
-    values.TotalBig = "叁佰肆拾零元零角零分";
+    ReceiptEditorValues values = SampleReceiptValues(number);
     // Every receipt carries the number of its guests, so a half-written one shows.
     values.Remark = QString::number(guests);
     return *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;

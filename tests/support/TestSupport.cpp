@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
+#include "receipts/ReceiptStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,4 +123,22 @@ QByteArray ReadZipMember(const QString &path, const char *member)
     }
     zip_close(archive);
     return content;
+}
+
+ReceiptEditorValues SampleReceiptValues(const QString &number)
+{
+    ReceiptEditorValues values;
+    values.ReceiptNO = number;
+    values.RoomNo = QStringLiteral("A101");
+    values.Price = QStringLiteral("120");
+    values.Deposit = QStringLiteral("100");
+    values.Days = QStringLiteral("2");
+    values.CheckInDate = QStringLiteral("2026-12-13");
+    values.CheckInTime = QStringLiteral("14:00:00");
+    values.CheckOutDate = QStringLiteral("2026-12-15");
+    values.CheckOutTime = QStringLiteral("12:00:00");
+    values.Payee = QStringLiteral("管理员");
+    values.Total = QStringLiteral("340.00");
+    values.TotalBig = QStringLiteral("叁佰肆拾零元零角零分");
+    return values;
 }

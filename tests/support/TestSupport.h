@@ -66,6 +66,10 @@ private:
 
 QString SourcePath(const QString &relative); // a file of the source tree
 
+// A receipt as the editor holds it: room A101 at 120 for two nights, deposit 100, total 340.
+struct ReceiptEditorValues;
+ReceiptEditorValues SampleReceiptValues(const QString &number);
+
 // One member of a zip package (an .xlsx or .docx written by an export); empty when the
 // package or the member cannot be read.
 QByteArray ReadZipMember(const QString &path, const char *member);

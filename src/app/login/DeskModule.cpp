@@ -22,9 +22,18 @@ DeskModule::~DeskModule()
         FLoading->wait();
 }
 
+#ifndef PIAOFANG_DESK_FROM_BIN
+#define PIAOFANG_DESK_FROM_BIN "../lib/piaofang"
+#endif
+
 QString DeskModule::InstalledFile()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libpiaofang_desk.so");
+    // A build keeps it beside the executable; an installation in its private library folder.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString beside = folder + QStringLiteral("/libpiaofang_desk.so");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(folder + QStringLiteral("/" PIAOFANG_DESK_FROM_BIN "/libpiaofang_desk.so"));
 }
 
 void DeskModule::StartLoading()

@@ -31,7 +31,7 @@ public:
     CreateMainWindowFunction Entry();
     QString FailureText() const;
 
-    // The file beside the executable.
+    // The file beside the executable, else the one in the installed private library folder.
     static QString InstalledFile();
 
 private:

@@ -1,6 +1,8 @@
 // piaofangctl: the backups of a desk from cron or a systemd timer, without a window, and
 // the move of a desk's database to a shared server.
+#include "common/AppPaths.h"
 #include "common/PublishedFile.h"
+#include "connection/DataFolder.h"
 #include "connection/DataFolderLock.h"
 #include "connection/DatabaseChoice.h"
 #include "connection/ServerSettings.h"
@@ -31,7 +33,8 @@ const char *const Usage
       "  verify 文件                    检查一个备份能否还原（与还原前的检查相同）。\n"
       "  restore 文件                   还原备份：检查、保存还原前的数据、一步替换数据库。\n"
       "                                 程序正在运行时拒绝还原。\n"
-      "  list 目录                      列出目录中的备份：时间、大小、检查结果。\n"
+      "  list [目录]                    列出目录中的备份：时间、大小、检查结果；\n"
+      "                                 默认为 Config.ini 中的备份目录。\n"
       "  migrate --to-server            把本地数据库迁移到 Config.ini 中设置的服务器数据库\n"
       "                                 （须为空的数据库），再逐表比较行数和金额。\n"
       "\n"
@@ -39,7 +42,10 @@ const char *const Usage
       "restore 把导出的文件还原到服务器上（pg_restore），有其他电脑连接时拒绝还原。\n"
       "\n"
       "选项:\n"
-      "  --data 目录   数据目录（含 Data.db 和 Config.ini），默认为程序旁边的 Data/\n"
+      "  --data 目录   数据目录（含 Data.db 和 Config.ini），与程序的选择相同：默认为环境变量\n"
+      "                PIAOFANG_DATA，否则程序旁边的 Data/，否则 ~/.local/share/piaofang\n"
+      "                （Config.ini 在 ~/.config/piaofang）\n"
+      "  --version     显示版本\n"
       "  --help        显示本说明\n"
       "\n"
       "退出码: 0 成功；1 失败（原因见标准错误输出）；2 用法错误；\n"
@@ -74,21 +80,20 @@ QString HumanSize(qint64 bytes)
 struct Arguments
 {
     QString DataFolder;
+    QString ConfigFolder;
     QString To;
     int Keep = 0;
     bool ToServer = false;
     QStringList Positional;
 
-    QString ConfigFile() const { return DataFolder + QStringLiteral("/Config.ini"); }
+    QString ConfigFile() const { return ConfigFolder + QStringLiteral("/Config.ini"); }
 };
 
 int Backup(const Arguments &arguments)
 {
     if (!arguments.Positional.isEmpty())
         return Usage2(QStringLiteral("backup 不需要参数：%1").arg(arguments.Positional.join(' ')));
-    const QString folder = arguments.To.isEmpty()
-                               ? BackupFolderOf(arguments.DataFolder + QStringLiteral("/Config.ini"))
-                               : arguments.To;
+    const QString folder = arguments.To.isEmpty() ? BackupFolderOf(arguments.ConfigFile()) : arguments.To;
     const MaintenanceOutcome outcome = BackupDatabase(folder, BackupFileName(QDateTime::currentDateTime()));
     if (!outcome.Ok) {
         Err(QStringLiteral("备份数据失败：%1").arg(outcome.Reason));
@@ -157,9 +162,10 @@ int Restore(const Arguments &arguments)
 
 int List(const Arguments &arguments)
 {
-    if (arguments.Positional.size() != 1)
-        return Usage2(QStringLiteral("list 需要一个目录"));
-    const QString folder = arguments.Positional.first();
+    if (arguments.Positional.size() > 1)
+        return Usage2(QStringLiteral("list 只需要一个目录"));
+    const QString folder = arguments.Positional.isEmpty() ? BackupFolderOf(arguments.ConfigFile())
+                                                          : arguments.Positional.first();
     if (!QFileInfo(folder).isDir()) {
         Err(QStringLiteral("目录不存在：%1").arg(folder));
         return Failure;
@@ -221,11 +227,15 @@ int Migrate(const Arguments &arguments)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // What a backup or export killed halfway left behind, in whatever folder it was.
-    RemoveUnfinishedTemporaries();
     QStringList rest = app.arguments().mid(1);
+    // The data folder the program would use here, and the paths below it, before anything
+    // else: what a backup or export killed halfway left is cleared whatever the command.
+    const qsizetype dataAt = rest.lastIndexOf(QStringLiteral("--data"));
+    const DataFolders folders
+        = ChooseDataFolders(ProcessDataFolderPlaces(dataAt >= 0 ? rest.value(dataAt + 1) : QString()));
+    SetDataDirs(folders.Data, folders.Config);
+    RemoveUnfinishedTemporaries();
     Arguments arguments;
-    arguments.DataFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
     QString command;
     bool keepGiven = false;
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -238,6 +248,9 @@ int main(int argc, char *argv[])
         };
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             std::fprintf(stdout, "%s", Usage);
+            return Success;
+        } else if (argument == QLatin1String("--version")) {
+            std::fprintf(stdout, "piaofangctl %s\n", PIAOFANG_VERSION);
             return Success;
         } else if (argument == QLatin1String("--data")) {
             if (!value(&arguments.DataFolder))
@@ -264,7 +277,8 @@ int main(int argc, char *argv[])
             arguments.Positional.append(argument);
         }
     }
-    arguments.DataFolder = QDir::cleanPath(arguments.DataFolder);
+    arguments.DataFolder = folders.Data;
+    arguments.ConfigFolder = folders.Config;
     // And what an earlier version's settings write left there when it was killed.
     RemoveStrayIniTemporaries(arguments.ConfigFile());
     if ((keepGiven || !arguments.To.isEmpty()) && command != QLatin1String("backup"))

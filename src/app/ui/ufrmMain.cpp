@@ -1,8 +1,8 @@
 #include "ufrmMain.h"
 
+#include "app/login/WindowRegistry.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
-#include "app/login/WindowRegistry.h"
 #include "common/AppPaths.h"
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"
@@ -325,9 +325,12 @@ void TfrmMain::mniSkinClick()
 
 void TfrmMain::CreateDesktopShortcut()
 {
-    // Nothing is reported: a desktop that refuses the launcher leaves the desk as it was.
-    WriteDesktopShortcut(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                         QCoreApplication::applicationFilePath(), ProgramIconFile());
+    // Nothing is reported: a desktop that refuses the launcher leaves the desk as it was. The
+    // applications folder, because that is what menus and docks show; many desktops show no
+    // files on the desktop itself.
+    const QString executable = QCoreApplication::applicationFilePath();
+    WriteDesktopShortcut(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), executable,
+                         ChooseDesktopShortcut(executable, ProgramIconFile()));
 }
 
 void TfrmMain::OpenBackupFolder()
