@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -56,6 +57,9 @@ inline QString OwnName(const QWidget *widget)
         return QString(button->text()).remove(QLatin1Char('&'));
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
         return group->title();
+    // A tab bar is read out as its tabs.
+    if (const auto *tabs = qobject_cast<const QTabBar *>(widget))
+        return tabs->tabText(tabs->currentIndex());
     return {};
 }
 
@@ -119,8 +123,12 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
             break;
         }
     }
-    if (first == nullptr)
-        return {Describe(window) + ": nothing takes the focus"};
+    if (first == nullptr) {
+        // A window only to be read (Esc closes it) is fine, one with a button is not.
+        for (QAbstractButton *button : ButtonsToReach(window))
+            problems.append(Describe(button) + ": Tab never reaches it");
+        return problems;
+    }
     first->setFocus(Qt::TabFocusReason);
     QSet<QWidget *> reached{first};
     QWidget *current = first;
@@ -137,8 +145,18 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
     }
     if (!cameBack)
         problems.append(Describe(current) + ": Tab never gets out of it");
+    auto reachedGroup = [&reached](const QAbstractButton *radio) {
+        // Tab stops at the chosen one of a group of radio buttons; the arrows choose.
+        if (!qobject_cast<const QRadioButton *>(radio) || !radio->autoExclusive())
+            return false;
+        for (QRadioButton *other : radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+            if (reached.contains(other))
+                return true;
+        }
+        return false;
+    };
     for (QAbstractButton *button : ButtonsToReach(window)) {
-        if (!reached.contains(button))
+        if (!reached.contains(button) && !reachedGroup(button))
             problems.append(Describe(button) + " \"" + QString(button->text()).remove('&') + "\": Tab never reaches it");
     }
     return problems;

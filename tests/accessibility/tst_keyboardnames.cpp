@@ -55,6 +55,12 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"remarks", Make<TfrmRemark>()},
         {"users", Make<TfrmUser>()},
         {"print settings", Make<TfrmPrintSetting>()},
+        {"print settings, first tab",
+         [] {
+             auto window = std::make_unique<TfrmPrintSetting>();
+             window->spgcntrl1->setCurrentIndex(0);
+             return std::unique_ptr<QWidget>(window.release());
+         }},
         {"templates", Make<TfrmTemplate>()},
         {"backup", Make<TfrmDatabaseBackup>()},
         {"restore", Make<TfrmDatabaseRestore>()},

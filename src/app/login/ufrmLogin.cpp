@@ -127,6 +127,8 @@ void TfrmLogin::CreateControls()
     edtPWD->setPlaceholderText(TranslateText(PasswordHint));
     edtPWD->setGeometry(119, 118, 190, 24);
     setTabOrder(cbUserName, edtPWD);
+    sLabel2->setBuddy(cbUserName);
+    sLabel3->setBuddy(edtPWD);
 
     imgLogin = new PictureButton(PaintLoginButton, spnlLoginUI);
     imgLogin->setObjectName(QStringLiteral("imgLogin"));

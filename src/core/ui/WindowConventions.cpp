@@ -2,7 +2,10 @@
 
 #include "core/NumberInput.h"
 
+#include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QShortcut>
@@ -100,4 +103,38 @@ void FitWidestAmount(QLineEdit *field)
 void KeepAmountWhole(QLineEdit *field)
 {
     new AmountFit(field);
+}
+
+namespace {
+
+class LeaveOnTab : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        // The window moves the focus on from whatever has it, as for any other control.
+        QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(static_cast<QWidget *>(watched)->window(), &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void OneTabEach(QDateTimeEdit *edit)
+{
+    const QString name = QStringLiteral("LeaveOnTab");
+    if (edit == nullptr || edit->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto *filter = new LeaveOnTab(edit);
+    filter->setObjectName(name);
+    edit->installEventFilter(filter);
 }

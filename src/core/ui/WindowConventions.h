@@ -1,5 +1,6 @@
 #pragma once
 
+class QDateTimeEdit;
 class QLineEdit;
 class QShortcut;
 class QWidget;
@@ -17,3 +18,7 @@ void FitWidestAmount(QLineEdit *field);
 // widest amount: a value wider than the field is drawn in smaller type (never below a
 // readable floor), so 99999999999.99 never reads as 999999.99. Set the field's font first.
 void KeepAmountWhole(QLineEdit *field);
+
+// Tab and Shift+Tab leave a date or time edit at once instead of walking its sections
+// first; the arrow keys still move between the sections.
+void OneTabEach(QDateTimeEdit *edit);

@@ -143,6 +143,7 @@ QWidget *TfrmReportDesigner::CreateCentre()
     fieldHint->setWordWrap(true);
     fieldHint->setStyleSheet(QStringLiteral("color: #5f6b7a;"));
     tvFields = new DesignerFieldList(FLanguage, fields);
+    fieldTitle->setBuddy(tvFields);
     fieldLayout->addWidget(fieldTitle);
     fieldLayout->addWidget(fieldHint);
     fieldLayout->addWidget(tvFields, 1);
@@ -152,6 +153,7 @@ QWidget *TfrmReportDesigner::CreateCentre()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     gvPage = new DesignerView(FScene, page);
+    gvPage->setAccessibleName(QStringLiteral("模板页面"));
     rulHorizontal = new DesignerRuler(Qt::Horizontal, gvPage, page);
     rulVertical = new DesignerRuler(Qt::Vertical, gvPage, page);
     auto *corner = new QLabel(QStringLiteral("mm"), page);
@@ -172,6 +174,7 @@ QWidget *TfrmReportDesigner::CreateCentre()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAccessibleName(QStringLiteral("属性"));
     stkProperties = new QStackedWidget(scroll);
     stkProperties->setObjectName(QStringLiteral("stkProperties"));
     stkProperties->setContentsMargins(6, 6, 8, 6);
@@ -208,6 +211,7 @@ QWidget *TfrmReportDesigner::CreateStatusBar()
     hint->setStyleSheet(QStringLiteral("color: #5f6b7a;"));
     cbbZoom = new QComboBox(bar);
     cbbZoom->setObjectName(QStringLiteral("cbbZoom"));
+    cbbZoom->setAccessibleName(QStringLiteral("显示比例"));
     cbbZoom->addItem(Tr(QStringLiteral("适合宽度")), FitWidthEntry);
     for (int percent : ZoomSteps)
         cbbZoom->addItem(QStringLiteral("%1 %").arg(percent), percent);

@@ -3,6 +3,7 @@
 #include "common/Settings.h"
 #include "core/IniHelper.h"
 #include "core/ui/ComboBoxHelper.h"
+#include "core/ui/WindowConventions.h"
 #include "receipts/ui/RefreshPicture.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ QDateEdit *NewDateEdit(QWidget *parent, const char *name, int width)
     edit->setMinimumDate(QDate(1900, 1, 1));
     edit->setMaximumDate(QDate(9999, 12, 31));
     edit->setFixedWidth(width);
+    OneTabEach(edit);
     return edit;
 }
 
@@ -72,12 +74,14 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     cbbPayee->setFixedWidth(200);
     imgRefreshPayee = Named(new RefreshPicture(this), "imgRefreshPayee");
     imgRefreshPayee->setToolTip(QStringLiteral("刷新"));
+    imgRefreshPayee->setAccessibleName(QStringLiteral("刷新收款人"));
     chkRoomNo = Named(new QCheckBox(QStringLiteral("入住房号"), this), "chkRoomNo");
     chkRoomNo->setToolTip(QStringLiteral("入住房号相同，不分大小写"));
     cbbRoomNo = Named(new QComboBox(this), "cbbRoomNo");
     cbbRoomNo->setFixedWidth(170);
     imgRefreshRoomNo = Named(new RefreshPicture(this), "imgRefreshRoomNo");
     imgRefreshRoomNo->setToolTip(QStringLiteral("刷新"));
+    imgRefreshRoomNo->setAccessibleName(QStringLiteral("刷新全部房号"));
     chkCheckIn = Named(new QCheckBox(QStringLiteral("入住日期"), this), "chkCheckIn");
     chkCheckIn->setToolTip(QStringLiteral("入住时间在所选这一天"));
     edtCheckIn = NewDateEdit(this, "edtCheckIn", 170);
@@ -90,6 +94,15 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
                             QStringLiteral("饼型图表"), QStringLiteral("折线图表"),
                             QStringLiteral("区域图表"), QStringLiteral("点型图表")});
     cbbShowStyle->setFixedWidth(126);
+    lbl1->setBuddy(cbbShowStyle);
+    // Each field is named after the check box that switches it on.
+    edtBegein->setAccessibleName(QStringLiteral("开单日期（起）"));
+    edtEnd->setAccessibleName(QStringLiteral("开单日期（止）"));
+    edtReceiptNO->setAccessibleName(QStringLiteral("收据编号"));
+    cbbPayee->setAccessibleName(QStringLiteral("收款人"));
+    cbbRoomNo->setAccessibleName(QStringLiteral("入住房号"));
+    edtCheckIn->setAccessibleName(QStringLiteral("入住日期"));
+    edtCheckOut->setAccessibleName(QStringLiteral("退房日期"));
     btnStat = NewButton(this, QStringLiteral("统计"), "btnStat", QStyle::SP_BrowserReload);
     btnStat->setToolTip(QStringLiteral("勾选的条件同时满足；未勾选的条件不限制"));
     QFont bold = btnStat->font();
