@@ -2,7 +2,10 @@
 
 #include "core/NumberInput.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
@@ -137,4 +140,46 @@ void OneTabEach(QDateTimeEdit *edit)
     auto *filter = new LeaveOnTab(edit);
     filter->setObjectName(name);
     edit->installEventFilter(filter);
+}
+
+QString ShownToolTip(const QAbstractButton *button)
+{
+    const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+    if (keys.isEmpty())
+        return button->toolTip();
+    if (button->toolTip().isEmpty())
+        return keys;
+    return button->toolTip() + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
+namespace {
+
+class ShortcutTip : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), ShownToolTip(button), button);
+        return true;
+    }
+};
+
+} // namespace
+
+void GiveShortcut(QAbstractButton *button, const QKeySequence &keys)
+{
+    if (button == nullptr)
+        return;
+    button->setShortcut(keys);
+    const QString name = QStringLiteral("ShortcutTip");
+    if (button->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto *tip = new ShortcutTip(button);
+    tip->setObjectName(name);
+    button->installEventFilter(tip);
 }

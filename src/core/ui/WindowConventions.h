@@ -1,6 +1,9 @@
 #pragma once
 
+class QAbstractButton;
 class QDateTimeEdit;
+class QKeySequence;
+class QString;
 class QLineEdit;
 class QShortcut;
 class QWidget;
@@ -22,3 +25,10 @@ void KeepAmountWhole(QLineEdit *field);
 // Tab and Shift+Tab leave a date or time edit at once instead of walking its sections
 // first; the arrow keys still move between the sections.
 void OneTabEach(QDateTimeEdit *edit);
+
+// A key that presses the button from anywhere in its window. Its tool tip shows the key
+// after the tip's own text, whatever language that text was put into.
+void GiveShortcut(QAbstractButton *button, const QKeySequence &keys);
+
+// The tip a button shows: its tool tip and, when it has one, its key in brackets.
+QString ShownToolTip(const QAbstractButton *button);

@@ -4,6 +4,7 @@
 #include "core/IniHelper.h"
 #include "core/ui/ComboBoxHelper.h"
 #include "core/ui/WindowConventions.h"
+#include "localisation/LanguageHelper.h"
 #include "receipts/ui/RefreshPicture.h"
 
 #include <QApplication>
@@ -49,7 +50,9 @@ QDateEdit *NewDateEdit(QWidget *parent, const char *name, int width)
 QPushButton *NewButton(QWidget *parent, const QString &text, const char *name, QStyle::StandardPixmap icon)
 {
     auto *button = Named(new QPushButton(QApplication::style()->standardIcon(icon), text, parent), name);
-    button->setFixedSize(95, 25);
+    // As wide as its text needs in the interface language, never narrower than designed.
+    button->setMinimumSize(95, 25);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 } // namespace
@@ -90,10 +93,12 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     edtCheckOut = NewDateEdit(this, "edtCheckOut", 170);
     lbl1 = Named(new QLabel(QStringLiteral("显示方式"), this), "lbl1");
     cbbShowStyle = Named(new QComboBox(this), "cbbShowStyle");
-    cbbShowStyle->addItems({QStringLiteral("数值显示"), QStringLiteral("条型图表"),
-                            QStringLiteral("饼型图表"), QStringLiteral("折线图表"),
-                            QStringLiteral("区域图表"), QStringLiteral("点型图表")});
-    cbbShowStyle->setFixedWidth(126);
+    // The form translation leaves list items alone; these follow the language here.
+    cbbShowStyle->addItems({TranslateText(QStringLiteral("数值显示")), TranslateText(QStringLiteral("条型图表")),
+                            TranslateText(QStringLiteral("饼型图表")), TranslateText(QStringLiteral("折线图表")),
+                            TranslateText(QStringLiteral("区域图表")), TranslateText(QStringLiteral("点型图表"))});
+    cbbShowStyle->setMinimumWidth(126);
+    cbbShowStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lbl1->setBuddy(cbbShowStyle);
     // Each field is named after the check box that switches it on.
     edtBegein->setAccessibleName(QStringLiteral("开单日期（起）"));

@@ -1,6 +1,7 @@
 #include "StatWindow.h"
 
 #include "common/MessageBoxes.h"
+#include "core/ExportNames.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/LanguageHelper.h"
@@ -191,9 +192,7 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
               ? Format{QStringLiteral("docx"), QStringLiteral("Word文件 (*.docx)"), Conditions->btnExportDoc}
               : Format{QStringLiteral("html"), QStringLiteral("Html文件 (*.html)"),
                        Conditions->btnExportHtml};
-    const QString name = windowTitle() + QStringLiteral("(统计时间")
-                         + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
-                         + QStringLiteral(")");
+    const QString name = StampedFileName(windowTitle(), QDate::currentDate());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = ChooseSaveFile(this, format.Button->text(),
                                         QDir(folder).filePath(name + QLatin1Char('.') + format.Suffix),

@@ -1,0 +1,234 @@
+// A clerk who never touches the mouse: log in, write a receipt with two guests, add it,
+// find it in the list, load it, change the nights, save the change, preview it and delete
+// it, with key presses alone.
+#include "app/DeskFixture.h"
+#include "app/login/ufrmLogin.h"
+#include "core/ui/WidgetMessagePresenter.h"
+#include "core/ui/WindowConventions.h"
+#include "printing/ui/ReceiptPrinting.h"
+#include "receipts/ui/GuestGrid.h"
+#include "receipts/ui/ReceiptEditor.h"
+#include "receipts/ui/ReceiptHistoryView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// Counts every mouse event the program receives.
+class MouseWatch : public QObject
+{
+public:
+    int Events = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            ++Events;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// The preview is a window of its own that the clerk closes with Esc.
+class KeyClosedPreview : public ReceiptPrintDialogs
+{
+public:
+    explicit KeyClosedPreview(int *shown)
+        : FShown(shown)
+    {}
+    QString Preview(const PreparedReport &, QWidget *parent) override
+    {
+        QDialog preview(parent);
+        preview.setObjectName("preview");
+        ++*FShown;
+        preview.exec();
+        return QString();
+    }
+    QString Print(const PreparedReport &, QWidget *) override { return QString(); }
+
+private:
+    int *FShown;
+};
+
+QWidget *Focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Presses Tab until the focus is in the widget (or one of its parts), at most a round.
+bool TabTo(QWidget *target)
+{
+    for (int i = 0; i < 120; ++i) {
+        QWidget *focus = Focused();
+        if (focus == target || (focus && target->isAncestorOf(focus)))
+            return true;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return false;
+}
+
+int Stored(const QString &sql)
+{
+    QSqlQuery query;
+    if (!GetQuery(query, sql) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+class TestDeskByKeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wholeReceiptRoundByKeys()
+    {
+        DeskFixture desk;
+        SetCurrentUser({});
+        MouseWatch mouse;
+        qApp->installEventFilter(&mouse);
+        SetMessagePresenter(std::make_unique<WidgetMessagePresenter>());
+        int previews = 0;
+        SetReceiptPrintDialogs(std::make_unique<KeyClosedPreview>(&previews));
+        // Whatever window the desk puts up in front is answered from the keyboard: Y to a
+        // question, Esc to anything else.
+        QTimer answer;
+        QStringList answered;
+        connect(&answer, &QTimer::timeout, [&answered] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                answered.append(box->text());
+                QTest::keyClick(box, box->button(QMessageBox::Yes) ? Qt::Key_Y : Qt::Key_Escape);
+            } else {
+                answered.append(modal->objectName());
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        answer.start(50);
+
+        {
+            TfrmLogin login;
+            login.show();
+            login.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&login));
+            QTest::keyClick(Focused(), Qt::Key_Backtab);
+            QCOMPARE(Focused(), login.cbUserName->lineEdit());
+            QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Focused(), "admin");
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(CurrentUser().UserName, QString("admin"));
+
+        TfrmMain &form = desk.Show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ReceiptEditor *editor = form.Editor;
+        // The room box has the first room chosen; a number typed replaces it.
+        QVERIFY(TabTo(editor->cbbRoomNo));
+        QTest::qWait(10);
+        QTest::keyClicks(Focused(), "205");
+        QCOMPARE(editor->cbbRoomNo->currentText(), QString("205"));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QVERIFY(TabTo(editor->cbbDays));
+        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Focused(), "2");
+
+        QVERIFY(TabTo(editor->sgGuest));
+        editor->sgGuest->setCurrentIndex(editor->sgGuest->model()->index(0, GuestColumnName));
+        QTest::keyClicks(Focused(), "Zhang San");
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QTest::keyClick(Focused(), Qt::Key_Down);
+        QTest::keyClicks(Focused(), "Li Si");
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        // Ctrl+Tab leaves the grid from any cell.
+        QTest::keyClick(Focused(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(Focused() != editor->sgGuest && !editor->sgGuest->isAncestorOf(Focused()));
+
+        QTest::keyClick(Focused(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 2"), 1);
+        QCOMPARE(Stored("select count(*) from tb_ReceiptDetail"), 2);
+
+        // Find it in the list and load it with Enter.
+        QVERIFY(TabTo(form.sgHistory));
+        QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QVERIFY(editor->btnEdit->isEnabled());
+        QCOMPARE(editor->cbbRoomNo->currentText(), QString("205"));
+
+        QVERIFY(TabTo(editor->cbbDays));
+        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Focused(), "3");
+        QTest::keyClick(Focused(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 3"), 1);
+        QCOMPARE(Stored("select count(*) from tb_ReceiptDetail"), 2);
+
+        QVERIFY(TabTo(form.sgHistory));
+        QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(Focused(), Qt::Key_F9);
+        QCOMPARE(previews, 1);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        QVERIFY(TabTo(form.sgHistory));
+        QTest::keyClick(Focused(), Qt::Key_Delete);
+        QTRY_COMPARE(Stored("select count(*) from tb_ReceiptMain"), 0);
+
+        answer.stop();
+        qApp->removeEventFilter(&mouse);
+        SetReceiptPrintDialogs(nullptr);
+        SetMessagePresenter(nullptr);
+        SetCurrentUser({});
+        QCOMPARE(mouse.Events, 0);
+    }
+
+    // The keys of the frequent commands are shown in their tips.
+    void tipsShowTheKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("新增") << "btnOnlyAdd"
+                              << "Ctrl+N";
+        QTest::newRow("新增并打印") << "btnAddPrint"
+                                    << "Ctrl+P";
+        QTest::newRow("修改") << "btnEdit"
+                              << "Ctrl+S";
+        QTest::newRow("清空") << "btnClean"
+                              << "Ctrl+L";
+        QTest::newRow("预览收据") << "btnPreviewReceipt"
+                                  << "F9";
+        QTest::newRow("打印收据") << "btnPrintReceipt"
+                                  << "Ctrl+Shift+P";
+    }
+
+    void tipsShowTheKeys()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, keys);
+        DeskFixture desk;
+        desk.Show();
+        const auto *shown = desk.Find<QPushButton>(qPrintable(button));
+        QCOMPARE(shown->shortcut(), QKeySequence(keys));
+        QVERIFY2(ShownToolTip(shown).endsWith("(" + keys + ")"), qPrintable(ShownToolTip(shown)));
+    }
+};
+
+QTEST_MAIN(TestDeskByKeys)
+#include "tst_deskbykeys.moc"
