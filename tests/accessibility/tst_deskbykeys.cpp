@@ -3,12 +3,15 @@
 // it, with key presses alone.
 #include "app/DeskFixture.h"
 #include "app/login/ufrmLogin.h"
+#include "core/ui/FileDialogs.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "core/ui/WindowConventions.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "receipts/ui/GuestGrid.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/ReceiptHistoryView.h"
+#include "statistics/ui/StatConditions.h"
+#include "statistics/ui/ufrmStatSale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -197,6 +201,39 @@ private Q_SLOTS:
         SetMessagePresenter(nullptr);
         SetCurrentUser({});
         QCOMPARE(mouse.Events, 0);
+    }
+
+    // Enter in a statistics window asks for the statistics, even from an export button,
+    // and the focus is on 统计 again when the run ends.
+    void statisticsEnterAlwaysCounts()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        QStringList exports;
+        SetSaveFileChooser([&exports](QWidget *, const QString &title, const QString &, const QString &) {
+            exports.append(title);
+            return QString();
+        });
+        TfrmStatSale window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy finished(&window, &TfrmStatBase::RunFinished);
+        StatConditionsBox *conditions = window.grpCondition;
+
+        QVERIFY(TabTo(conditions->btnExportExcel));
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+
+        QVERIFY(TabTo(conditions->btnStat));
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QVERIFY(!conditions->btnStat->isEnabled());
+        // Enter again while it runs neither starts an export nor a second run.
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+        QCOMPARE(Focused(), conditions->btnStat);
+        SetSaveFileChooser(nullptr);
+        QVERIFY2(exports.isEmpty(), qPrintable(exports.join(", ")));
     }
 
     // The keys of the frequent commands are shown in their tips.

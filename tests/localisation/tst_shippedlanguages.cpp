@@ -19,6 +19,8 @@
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptHistoryView.h"
 #include "receipts/ui/ufrmReceiptNO.h"
+#include "report/TemplateList.h"
+#include "report/ui/ufrmReportDesigner.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
@@ -94,6 +96,12 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"sales statistics",
          [] {
              return std::unique_ptr<QWidget>(new TfrmStatSale);
+         }},
+        {"designer",
+         [] {
+             auto designer = std::make_unique<TfrmReportDesigner>();
+             designer->OpenTemplate(TemplateFolder() + QStringLiteral("/三等分（固定行数）.tpl"));
+             return std::unique_ptr<QWidget>(designer.release());
          }},
     };
 }

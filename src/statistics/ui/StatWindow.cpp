@@ -132,8 +132,14 @@ void TfrmStatBase::showEvent(QShowEvent *event)
 
 void TfrmStatBase::keyPressEvent(QKeyEvent *event)
 {
-    if (PressDefaultButton(this, event, Conditions->btnStat))
+    // Enter always asks for the statistics, wherever the focus is; an export button is
+    // pressed with Space, so a long run is never followed by an export nobody asked for.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (Conditions->btnStat->isEnabled())
+            Conditions->btnStat->click();
+        event->accept();
         return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -143,6 +149,10 @@ bool TfrmStatBase::btnStatClick()
         FResultCaption = gbResult->title();
     if (!Runner->Start(MakeJob(Conditions->Conditions())))
         return false;
+    // A disabled button hands the focus on to the next one; it waits on the conditions
+    // instead and comes back when the run ends.
+    if (Conditions->btnStat->hasFocus())
+        Conditions->setFocus(Qt::OtherFocusReason);
     Conditions->btnStat->setEnabled(false);
     return true;
 }
@@ -150,6 +160,8 @@ bool TfrmStatBase::btnStatClick()
 void TfrmStatBase::RunEnded(StatOutcome outcome, const QString &error)
 {
     Conditions->btnStat->setEnabled(true);
+    if (focusWidget() == Conditions)
+        Conditions->btnStat->setFocus(Qt::OtherFocusReason);
     if (outcome == StatOutcome::Failed) {
         ShowErrorBox(error.isEmpty() ? QStringLiteral("连接数据库失败") : error);
     } else if (outcome == StatOutcome::Done) {
