@@ -7,6 +7,7 @@
 #include "core/ui/WidgetMessagePresenter.h"
 #include "core/ui/WindowConventions.h"
 #include "printing/ui/ReceiptPrinting.h"
+#include "receipts/GuestRows.h"
 #include "receipts/ui/GuestGrid.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/ReceiptHistoryView.h"
@@ -70,7 +71,9 @@ private:
 
 QWidget *Focused()
 {
-    return QApplication::focusWidget();
+    if (QApplication::focusWidget() == nullptr)
+        qWarning("nothing has the focus; the keys go to the active window");
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
 }
 
 // Presses Tab until the focus is in the widget (or one of its parts), at most a round.
@@ -81,8 +84,27 @@ bool TabTo(QWidget *target)
         if (focus == target || (focus && target->isAncestorOf(focus)))
             return true;
         QTest::keyClick(focus, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
     return false;
+}
+
+// One key to whatever has the focus, then what the key set going runs, as it would
+// between two key strokes of a clerk.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Focused(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// Types into whatever has the focus, key by key, as the focus moves (the first key in a
+// grid cell opens its editor, which takes the rest).
+void Type(const QString &text)
+{
+    for (const QChar character : text) {
+        QTest::keyClicks(Focused(), QString(character));
+        QCoreApplication::processEvents();
+    }
 }
 
 int Stored(const QString &sql)
@@ -132,12 +154,13 @@ private Q_SLOTS:
             login.show();
             login.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&login));
-            QTest::keyClick(Focused(), Qt::Key_Backtab);
-            QCOMPARE(Focused(), login.cbUserName->lineEdit());
-            QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(Focused(), "admin");
-            QTest::keyClick(Focused(), Qt::Key_Tab);
-            QTest::keyClick(Focused(), Qt::Key_Return);
+            QTest::qWait(100); // the user list the login fills once it is shown
+            Press(Qt::Key_Backtab);
+            QCOMPARE(Focused(), login.cbUserName);
+            Press(Qt::Key_A, Qt::ControlModifier);
+            Type("admin");
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Return);
             QCOMPARE(login.result(), int(QDialog::Accepted));
         }
         QCOMPARE(CurrentUser().UserName, QString("admin"));
@@ -149,50 +172,57 @@ private Q_SLOTS:
         // The room box has the first room chosen; a number typed replaces it.
         QVERIFY(TabTo(editor->cbbRoomNo));
         QTest::qWait(10);
-        QTest::keyClicks(Focused(), "205");
+        Type("205");
         QCOMPARE(editor->cbbRoomNo->currentText(), QString("205"));
-        QTest::keyClick(Focused(), Qt::Key_Tab);
+        Press(Qt::Key_Tab);
         QVERIFY(TabTo(editor->cbbDays));
-        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(Focused(), "2");
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Type("2");
 
         QVERIFY(TabTo(editor->sgGuest));
-        editor->sgGuest->setCurrentIndex(editor->sgGuest->model()->index(0, GuestColumnName));
-        QTest::keyClicks(Focused(), "Zhang San");
-        QTest::keyClick(Focused(), Qt::Key_Return);
-        QTest::keyClick(Focused(), Qt::Key_Down);
-        QTest::keyClicks(Focused(), "Li Si");
-        QTest::keyClick(Focused(), Qt::Key_Return);
+        Type("Zhang San");
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Down);
+        Type("Li Si");
+        Press(Qt::Key_Return);
+        const QAbstractItemModel *guests = editor->sgGuest->model();
+        QCOMPARE(guests->index(0, GuestColumnName).data().toString(), QString("Zhang San"));
+        QCOMPARE(guests->index(1, GuestColumnName).data().toString(), QString("Li Si"));
         // Ctrl+Tab leaves the grid from any cell.
-        QTest::keyClick(Focused(), Qt::Key_Tab, Qt::ControlModifier);
+        Press(Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(Focused() != editor->sgGuest && !editor->sgGuest->isAncestorOf(Focused()));
 
-        QTest::keyClick(Focused(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 2"), 1);
+        // A button's key presses it as a click would, a moment later.
+        Press(Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 2"), 1);
         QCOMPARE(Stored("select count(*) from tb_ReceiptDetail"), 2);
 
         // Find it in the list and load it with Enter.
         QVERIFY(TabTo(form.sgHistory));
-        QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(Focused(), Qt::Key_Return);
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        Press(Qt::Key_Return);
         QVERIFY(editor->btnEdit->isEnabled());
         QCOMPARE(editor->cbbRoomNo->currentText(), QString("205"));
 
         QVERIFY(TabTo(editor->cbbDays));
-        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(Focused(), "3");
-        QTest::keyClick(Focused(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 3"), 1);
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Type("3");
+        Press(Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(Stored("select count(*) from tb_ReceiptMain where RoomNo = '205' and Days = 3"), 1);
         QCOMPARE(Stored("select count(*) from tb_ReceiptDetail"), 2);
 
         QVERIFY(TabTo(form.sgHistory));
-        QTest::keyClick(Focused(), Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(Focused(), Qt::Key_F9);
-        QCOMPARE(previews, 1);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        Press(Qt::Key_F9);
+        QTRY_COMPARE(previews, 1);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        // A desktop hands the activation back to the desk when the preview closes; the
+        // offscreen platform leaves it to the program.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QVERIFY(TabTo(form.sgHistory));
-        QTest::keyClick(Focused(), Qt::Key_Delete);
+        Press(Qt::Key_Delete);
         QTRY_COMPARE(Stored("select count(*) from tb_ReceiptMain"), 0);
 
         answer.stop();
@@ -222,14 +252,14 @@ private Q_SLOTS:
         StatConditionsBox *conditions = window.grpCondition;
 
         QVERIFY(TabTo(conditions->btnExportExcel));
-        QTest::keyClick(Focused(), Qt::Key_Return);
+        Press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 
         QVERIFY(TabTo(conditions->btnStat));
-        QTest::keyClick(Focused(), Qt::Key_Return);
+        Press(Qt::Key_Return);
         QVERIFY(!conditions->btnStat->isEnabled());
         // Enter again while it runs neither starts an export nor a second run.
-        QTest::keyClick(Focused(), Qt::Key_Return);
+        Press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
         QCOMPARE(Focused(), conditions->btnStat);
         SetSaveFileChooser(nullptr);

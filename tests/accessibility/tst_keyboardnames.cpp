@@ -3,6 +3,7 @@
 #include "KeyboardChecks.h"
 
 #include "app/login/ufrmLogin.h"
+#include "app/ui/Skin.h"
 #include "app/ui/ufrmHelp.h"
 #include "app/ui/ufrmMain.h"
 #include "connection/ui/ufrmSqlServer.h"
@@ -26,12 +27,14 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -70,8 +73,10 @@ QList<QPair<QString, WindowFactory>> Windows()
         {"remote connection", Make<TfrmSqlServer>()},
         {"designer",
          [] {
+             const QString name = QStringLiteral("/三等分（固定行数）.tpl");
+             QFile::copy(SourcePath(QStringLiteral("Data/Template") + name), TemplateFolder() + name);
              auto designer = std::make_unique<TfrmReportDesigner>();
-             designer->OpenTemplate(TemplateFolder() + QStringLiteral("/三等分（固定行数）.tpl"));
+             designer->OpenTemplate(TemplateFolder() + name);
              return std::unique_ptr<QWidget>(designer.release());
          }},
     };
@@ -108,6 +113,19 @@ std::unique_ptr<QWidget> FaultyWindow(const QString &fault)
     }
     layout->addWidget(ok);
     return window;
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor &one, const QColor &other)
+{
+    auto luminance = [](const QColor &colour) {
+        auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double a = luminance(one), b = luminance(other);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
 }
 
 bool ShowActive(QWidget *window)
@@ -149,6 +167,67 @@ private Q_SLOTS:
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
         else
             QVERIFY2(problems.contains(problem), qPrintable(problems.join("\n")));
+    }
+
+    // Tab goes as the eye reads: along a row of fields, then to the buttons; one press for
+    // each date or time.
+    void tabFollowsTheScreen_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("rooms") << 4 << QStringList{"edtName", "edtPrice", "edtDeposit", "btnClean", "btnAdd"};
+        QTest::newRow("desk dates and times")
+            << 1
+            << QStringList{"edtCheckInDate", "pckrCheckInTime", "chkCheckInTime", "edtCheckOutDate", "pckrCheckOutTime",
+                           "edtReceiptNO"};
+        QTest::newRow("desk room, price and nights")
+            << 1 << QStringList{"cbbRoomNo", "imgRefreshRoom", "edtPrice", "cbbDays", "edtDeposit"};
+    }
+
+    void tabFollowsTheScreen()
+    {
+        QFETCH(int, window);
+        QFETCH(QStringList, order);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        SetCurrentUser({"admin", "管理员", "管理员"});
+        const std::unique_ptr<QWidget> form = Windows()[window].second();
+        QVERIFY(ShowActive(form.get()));
+        auto *first = form->findChild<QWidget *>(order.first());
+        QVERIFY(first != nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList reached{keyboard::Control(QApplication::focusWidget())->objectName()};
+        while (reached.size() < order.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.append(keyboard::Control(QApplication::focusWidget())->objectName());
+        }
+        SetCurrentUser({});
+        QCOMPARE(reached, order);
+    }
+
+    // The designer's key hint in its status bar reads as well as body text, with the skin
+    // and without.
+    void designerHintIsReadable_data()
+    {
+        QTest::addColumn<bool>("skin");
+        QTest::newRow("skin") << true;
+        QTest::newRow("no skin") << false;
+    }
+
+    void designerHintIsReadable()
+    {
+        QFETCH(bool, skin);
+        TestAppDir app(TestAppDir::WithShippedFiles);
+        ApplySkin(skin);
+        const std::unique_ptr<QWidget> designer = Windows().last().second();
+        designer->show();
+        auto *hint = designer->findChild<QLabel *>("lblHint");
+        QVERIFY(hint != nullptr);
+        hint->ensurePolished();
+        const QColor text = hint->palette().color(hint->foregroundRole());
+        const QColor ground = hint->parentWidget()->palette().color(QPalette::Window);
+        ApplySkin(false);
+        QVERIFY2(Contrast(text, ground) >= 4.5, qPrintable(text.name() + " on " + ground.name()));
     }
 
     void everyWindowIsNamedAndGoesRound_data()

@@ -99,8 +99,10 @@ QList<QPair<QString, WindowFactory>> Windows()
          }},
         {"designer",
          [] {
+             const QString name = QStringLiteral("/三等分（固定行数）.tpl");
+             QFile::copy(SourcePath(QStringLiteral("Data/Template") + name), TemplateFolder() + name);
              auto designer = std::make_unique<TfrmReportDesigner>();
-             designer->OpenTemplate(TemplateFolder() + QStringLiteral("/三等分（固定行数）.tpl"));
+             designer->OpenTemplate(TemplateFolder() + name);
              return std::unique_ptr<QWidget>(designer.release());
          }},
     };

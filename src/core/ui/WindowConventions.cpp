@@ -147,9 +147,10 @@ QString ShownToolTip(const QAbstractButton *button)
     const QString keys = button->shortcut().toString(QKeySequence::NativeText);
     if (keys.isEmpty())
         return button->toolTip();
-    if (button->toolTip().isEmpty())
-        return keys;
-    return button->toolTip() + QStringLiteral(" (") + keys + QLatin1Char(')');
+    // A button without a tip of its own names itself before its key.
+    const QString tip = button->toolTip().isEmpty() ? QString(button->text()).remove(QLatin1Char('&'))
+                                                    : button->toolTip();
+    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 
 namespace {

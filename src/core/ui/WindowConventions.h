@@ -30,5 +30,6 @@ void OneTabEach(QDateTimeEdit *edit);
 // after the tip's own text, whatever language that text was put into.
 void GiveShortcut(QAbstractButton *button, const QKeySequence &keys);
 
-// The tip a button shows: its tool tip and, when it has one, its key in brackets.
+// The tip a button shows: its tool tip (or its text, when it has no tip) and, when it has
+// one, its key in brackets.
 QString ShownToolTip(const QAbstractButton *button);

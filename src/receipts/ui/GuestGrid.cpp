@@ -112,6 +112,18 @@ bool GuestGrid::focusNextPrevChild(bool next)
     return QTableView::focusNextPrevChild(next);
 }
 
+void GuestGrid::focusInEvent(QFocusEvent *event)
+{
+    // Tab brings the clerk to the first name to type, Shift+Tab to the last cell; never
+    // to the row numbers, which take no typing.
+    const QModelIndex at = currentIndex();
+    if (event->reason() == Qt::TabFocusReason && (!at.isValid() || at.column() < GuestColumnName))
+        setCurrentIndex(FModel->index(0, GuestColumnName));
+    else if (event->reason() == Qt::BacktabFocusReason && (!at.isValid() || at.column() < GuestColumnName))
+        setCurrentIndex(FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
+    QTableView::focusInEvent(event);
+}
+
 void GuestGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;

@@ -173,7 +173,8 @@ QWidget *TfrmReportDesigner::CreateCentre()
     scroll->setObjectName(QStringLiteral("scrProperties"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wider than its share in a language with longer words: it scrolls rather than cuts.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setAccessibleName(QStringLiteral("属性"));
     stkProperties = new QStackedWidget(scroll);
     stkProperties->setObjectName(QStringLiteral("stkProperties"));
@@ -208,7 +209,7 @@ QWidget *TfrmReportDesigner::CreateStatusBar()
             "拖动时按住 Alt 不对齐 0.5 mm 网格；Ctrl + 方向键移动 0.5 mm，再按住 Shift 移动 0.1 mm"),
         bar);
     hint->setObjectName(QStringLiteral("lblHint"));
-    hint->setStyleSheet(QStringLiteral("color: #5f6b7a;"));
+    // In the status bar's own colour: a grey of its own read badly on the skin's green.
     cbbZoom = new QComboBox(bar);
     cbbZoom->setObjectName(QStringLiteral("cbbZoom"));
     cbbZoom->setAccessibleName(QStringLiteral("显示比例"));

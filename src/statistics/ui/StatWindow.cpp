@@ -149,10 +149,10 @@ bool TfrmStatBase::btnStatClick()
         FResultCaption = gbResult->title();
     if (!Runner->Start(MakeJob(Conditions->Conditions())))
         return false;
-    // A disabled button hands the focus on to the next one; it waits on the conditions
-    // instead and comes back when the run ends.
+    // A disabled button hands the focus on to the next one; it waits on the window
+    // instead (where Enter still means 统计) and comes back when the run ends.
     if (Conditions->btnStat->hasFocus())
-        Conditions->setFocus(Qt::OtherFocusReason);
+        setFocus(Qt::OtherFocusReason);
     Conditions->btnStat->setEnabled(false);
     return true;
 }
@@ -160,7 +160,7 @@ bool TfrmStatBase::btnStatClick()
 void TfrmStatBase::RunEnded(StatOutcome outcome, const QString &error)
 {
     Conditions->btnStat->setEnabled(true);
-    if (focusWidget() == Conditions)
+    if (QApplication::focusWidget() == this)
         Conditions->btnStat->setFocus(Qt::OtherFocusReason);
     if (outcome == StatOutcome::Failed) {
         ShowErrorBox(error.isEmpty() ? QStringLiteral("连接数据库失败") : error);
