@@ -2,28 +2,15 @@
 // is to a screen reader, and Tab goes round the whole window and out of every control.
 #include "KeyboardChecks.h"
 
-#include "app/login/ufrmLogin.h"
 #include "app/ui/Skin.h"
-#include "app/ui/ufrmHelp.h"
-#include "app/ui/ufrmMain.h"
 #include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/ufrmTranslate.h"
-#include "maintenance/ui/ufrmDatabaseBackup.h"
-#include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ui/ufrmRemark.h"
-#include "masterdata/ui/ufrmRoom.h"
-#include "masterdata/ui/ufrmUser.h"
 #include "printing/ui/ufrmPrintSetting.h"
-#include "printing/ui/ufrmTemplate.h"
-#include "receipts/ui/ufrmReceiptNO.h"
-#include "report/TemplateList.h"
-#include "report/ui/ufrmReportDesigner.h"
-#include "statistics/ui/ufrmStatReceipt.h"
-#include "statistics/ui/ufrmStatSale.h"
+#include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -39,47 +26,19 @@
 #include <memory>
 
 namespace {
-using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
-
-template<typename Window>
-WindowFactory Make()
-{
-    return [] { return std::unique_ptr<QWidget>(new Window); };
-}
-
+// The program's windows, the second tab of the print settings and the two windows the
+// language files leave alone.
 QList<QPair<QString, WindowFactory>> Windows()
 {
-    return {
-        {"login", Make<TfrmLogin>()},
-        {"main window", Make<TfrmMain>()},
-        {"help", Make<TfrmHelp>()},
-        {"receipt number", Make<TfrmReceiptNO>()},
-        {"rooms", Make<TfrmRoom>()},
-        {"remarks", Make<TfrmRemark>()},
-        {"users", Make<TfrmUser>()},
-        {"print settings", Make<TfrmPrintSetting>()},
-        {"print settings, first tab",
-         [] {
-             auto window = std::make_unique<TfrmPrintSetting>();
-             window->spgcntrl1->setCurrentIndex(0);
-             return std::unique_ptr<QWidget>(window.release());
-         }},
-        {"templates", Make<TfrmTemplate>()},
-        {"backup", Make<TfrmDatabaseBackup>()},
-        {"restore", Make<TfrmDatabaseRestore>()},
-        {"receipt statistics", Make<TfrmStatReceipt>()},
-        {"sales statistics", Make<TfrmStatSale>()},
-        {"custom texts", Make<TfrmTranslate>()},
-        {"remote connection", Make<TfrmSqlServer>()},
-        {"designer",
-         [] {
-             const QString name = QStringLiteral("/三等分（固定行数）.tpl");
-             QFile::copy(SourcePath(QStringLiteral("Data/Template") + name), TemplateFolder() + name);
-             auto designer = std::make_unique<TfrmReportDesigner>();
-             designer->OpenTemplate(TemplateFolder() + name);
-             return std::unique_ptr<QWidget>(designer.release());
-         }},
-    };
+    QList<QPair<QString, WindowFactory>> windows = ProgramWindows();
+    windows.append({"print settings, first tab", [] {
+                        auto window = std::make_unique<TfrmPrintSetting>();
+                        window->spgcntrl1->setCurrentIndex(0);
+                        return std::unique_ptr<QWidget>(window.release());
+                    }});
+    windows.append({"custom texts", [] { return std::unique_ptr<QWidget>(new TfrmTranslate); }});
+    windows.append({"remote connection", [] { return std::unique_ptr<QWidget>(new TfrmSqlServer); }});
+    return windows;
 }
 
 // Small windows with one known fault each, so the checks show they can fail.
@@ -219,7 +178,7 @@ private Q_SLOTS:
         QFETCH(bool, skin);
         TestAppDir app(TestAppDir::WithShippedFiles);
         ApplySkin(skin);
-        const std::unique_ptr<QWidget> designer = Windows().last().second();
+        const std::unique_ptr<QWidget> designer = ProgramWindows().last().second();
         designer->show();
         auto *hint = designer->findChild<QLabel *>("lblHint");
         QVERIFY(hint != nullptr);
