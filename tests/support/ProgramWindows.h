@@ -13,13 +13,11 @@
 #include "printing/ui/ufrmPrintSetting.h"
 #include "printing/ui/ufrmTemplate.h"
 #include "receipts/ui/ufrmReceiptNO.h"
-#include "report/TemplateList.h"
 #include "report/ui/ufrmReportDesigner.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -87,11 +85,7 @@ inline QList<QPair<QString, WindowFactory>> ProgramWindows()
          }},
         {"designer",
          [] {
-             const QString name = QStringLiteral("/三等分（固定行数）.tpl");
-             QFile::copy(SourcePath(QStringLiteral("Data/Template") + name), TemplateFolder() + name);
-             auto designer = std::make_unique<TfrmReportDesigner>();
-             designer->OpenTemplate(TemplateFolder() + name);
-             return std::unique_ptr<QWidget>(designer.release());
+             return std::unique_ptr<QWidget>(new TfrmReportDesigner);
          }},
     };
 }
