@@ -117,7 +117,8 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
 {
     QStringList problems;
     QWidget *first = nullptr;
-    for (QWidget *widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+    for (QWidget *widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
         if (TakesTab(widget, window)) {
             first = widget;
             break;
@@ -149,7 +150,8 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
         // Tab stops at the chosen one of a group of radio buttons; the arrows choose.
         if (!qobject_cast<const QRadioButton *>(radio) || !radio->autoExclusive())
             return false;
-        for (QRadioButton *other : radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+        for (QRadioButton *other :
+             radio->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
             if (reached.contains(other))
                 return true;
         }
@@ -157,7 +159,8 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
     };
     for (QAbstractButton *button : ButtonsToReach(window)) {
         if (!reached.contains(button) && !reachedGroup(button))
-            problems.append(Describe(button) + " \"" + QString(button->text()).remove('&') + "\": Tab never reaches it");
+            problems.append(Describe(button) + " \"" + QString(button->text()).remove('&')
+                            + "\": Tab never reaches it");
     }
     return problems;
 }

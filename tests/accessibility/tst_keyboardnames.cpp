@@ -36,8 +36,12 @@ QList<QPair<QString, WindowFactory>> Windows()
                         window->spgcntrl1->setCurrentIndex(0);
                         return std::unique_ptr<QWidget>(window.release());
                     }});
-    windows.append({"custom texts", [] { return std::unique_ptr<QWidget>(new TfrmTranslate); }});
-    windows.append({"remote connection", [] { return std::unique_ptr<QWidget>(new TfrmSqlServer); }});
+    windows.append({"custom texts", [] {
+                        return std::unique_ptr<QWidget>(new TfrmTranslate);
+                    }});
+    windows.append({"remote connection", [] {
+                        return std::unique_ptr<QWidget>(new TfrmSqlServer);
+                    }});
     return windows;
 }
 
@@ -81,7 +85,8 @@ double Contrast(const QColor &one, const QColor &other)
         auto channel = [](double value) {
             return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+               + 0.0722 * channel(colour.blueF());
     };
     const double a = luminance(one), b = luminance(other);
     return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
@@ -121,7 +126,8 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         const std::unique_ptr<QWidget> window = FaultyWindow(fault);
         QVERIFY(ShowActive(window.get()));
-        const QStringList problems = keyboard::NamingProblems(window.get()) + keyboard::TabProblems(window.get());
+        const QStringList problems
+            = keyboard::NamingProblems(window.get()) + keyboard::TabProblems(window.get());
         if (problem.isEmpty())
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
         else
@@ -136,9 +142,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("rooms") << 4 << QStringList{"edtName", "edtPrice", "edtDeposit", "btnClean", "btnAdd"};
         QTest::newRow("desk dates and times")
-            << 1
-            << QStringList{"edtCheckInDate", "pckrCheckInTime", "chkCheckInTime", "edtCheckOutDate", "pckrCheckOutTime",
-                           "edtReceiptNO"};
+            << 1 << QStringList{"edtCheckInDate",  "pckrCheckInTime",  "chkCheckInTime",
+                                "edtCheckOutDate", "pckrCheckOutTime", "edtReceiptNO"};
         QTest::newRow("desk room, price and nights")
             << 1 << QStringList{"cbbRoomNo", "imgRefreshRoom", "edtPrice", "cbbDays", "edtDeposit"};
     }

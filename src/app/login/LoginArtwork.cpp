@@ -196,7 +196,8 @@ void PaintLoginPanel(QPainter &painter, const QSize &size)
     painter.fillRect(QRectF(48, 59, width - 96, 1), rule);
 }
 
-void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state, const QString &caption)
+void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state,
+                      const QString &caption)
 {
     const QString text = caption == QStringLiteral("登录") ? QStringLiteral("登 录") : caption;
     const QPainterPath shape = RoundedShape(size, 8);

@@ -22,5 +22,6 @@ void PaintLoginBackdrop(QPainter &painter, const QSize &size);
 void PaintLoginPanel(QPainter &painter, const QSize &size);
 // The caption is the interface language's word for logging in; the built-in word is drawn
 // spaced out, as it always was.
-void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state, const QString &caption);
+void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state,
+                      const QString &caption);
 void PaintExitButton(QPainter &painter, const QSize &size, PictureButton::State state);

@@ -18,8 +18,9 @@ QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &pro
 {
     // The file type is named in the interface language, like the rest of the dialog.
     const QString shownFilter = TranslatedMessage(filter);
-    QString path = InstalledChooser() ? InstalledChooser()(parent, title, proposedPath, shownFilter)
-                                      : QFileDialog::getSaveFileName(parent, title, proposedPath, shownFilter);
+    QString path = InstalledChooser()
+                       ? InstalledChooser()(parent, title, proposedPath, shownFilter)
+                       : QFileDialog::getSaveFileName(parent, title, proposedPath, shownFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
     return path;

@@ -4,16 +4,16 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <QDateTimeEdit>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QWidget>
 
 QShortcut *InstallEscapeCloses(QWidget *window)
@@ -148,8 +148,8 @@ QString ShownToolTip(const QAbstractButton *button)
     if (keys.isEmpty())
         return button->toolTip();
     // A button without a tip of its own names itself before its key.
-    const QString tip = button->toolTip().isEmpty() ? QString(button->text()).remove(QLatin1Char('&'))
-                                                    : button->toolTip();
+    const QString tip
+        = button->toolTip().isEmpty() ? QString(button->text()).remove(QLatin1Char('&')) : button->toolTip();
     return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 

@@ -262,7 +262,8 @@ void StatChartView::contextMenuEvent(QContextMenuEvent *event)
     QAction *save = menu.addAction(FSavePicture);
     if (menu.exec(event->globalPos()) != save)
         return;
-    const QString name = StampedFileName(window()->windowTitle(), QDate::currentDate()) + QStringLiteral(".png");
+    const QString name
+        = StampedFileName(window()->windowTitle(), QDate::currentDate()) + QStringLiteral(".png");
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path = ChooseSaveFile(this, save->text(), QDir(folder).filePath(name),
                                         QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));

@@ -94,9 +94,10 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     lbl1 = Named(new QLabel(QStringLiteral("显示方式"), this), "lbl1");
     cbbShowStyle = Named(new QComboBox(this), "cbbShowStyle");
     // The form translation leaves list items alone; these follow the language here.
-    cbbShowStyle->addItems({TranslateText(QStringLiteral("数值显示")), TranslateText(QStringLiteral("条型图表")),
-                            TranslateText(QStringLiteral("饼型图表")), TranslateText(QStringLiteral("折线图表")),
-                            TranslateText(QStringLiteral("区域图表")), TranslateText(QStringLiteral("点型图表"))});
+    cbbShowStyle->addItems(
+        {TranslateText(QStringLiteral("数值显示")), TranslateText(QStringLiteral("条型图表")),
+         TranslateText(QStringLiteral("饼型图表")), TranslateText(QStringLiteral("折线图表")),
+         TranslateText(QStringLiteral("区域图表")), TranslateText(QStringLiteral("点型图表"))});
     cbbShowStyle->setMinimumWidth(126);
     cbbShowStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lbl1->setBuddy(cbbShowStyle);
