@@ -1,5 +1,7 @@
 #include "ReceiptHistory.h"
 
+#include "common/MessageText.h"
+#include "core/ExportNames.h"
 #include "core/StringGridModel.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
@@ -103,7 +105,7 @@ ReceiptEditorValues ListedReceiptValues(const QStringList &cells, bool addDeposi
 
 QString ReceiptListExportFileName(const QDate &today)
 {
-    return QStringLiteral("收据(统计时间%1).xlsx").arg(today.toString(QStringLiteral("yyyy年MM月dd日")));
+    return StampedFileName(TranslatedMessage(QStringLiteral("收据")), today) + QStringLiteral(".xlsx");
 }
 
 QString ReceiptListCaption(const ReceiptListSummary &summary)

@@ -1,26 +1,15 @@
 // The shipped language files cover every window: each built-in text is a key of the
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
-#include "app/ui/ufrmHelp.h"
-#include "app/login/ufrmLogin.h"
 #include "app/ui/ufrmMain.h"
 #include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
-#include "maintenance/ui/ufrmDatabaseBackup.h"
-#include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "masterdata/CurrentUser.h"
-#include "masterdata/ui/ufrmRemark.h"
-#include "masterdata/ui/ufrmRoom.h"
-#include "masterdata/ui/ufrmUser.h"
-#include "printing/ui/ufrmPrintSetting.h"
-#include "printing/ui/ufrmTemplate.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptHistoryView.h"
-#include "receipts/ui/ufrmReceiptNO.h"
-#include "statistics/ui/ufrmStatReceipt.h"
-#include "statistics/ui/ufrmStatSale.h"
+#include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "support/WidgetChecks.h"
 
@@ -38,64 +27,9 @@
 #include <memory>
 
 namespace {
-using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
-
 QList<QPair<QString, WindowFactory>> Windows()
 {
-    return {
-        {"login",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmLogin);
-         }},
-        {"main window",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmMain);
-         }},
-        {"help",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmHelp);
-         }},
-        {"receipt number",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmReceiptNO);
-         }},
-        {"rooms",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmRoom);
-         }},
-        {"remarks",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmRemark);
-         }},
-        {"users",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmUser);
-         }},
-        {"print settings",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmPrintSetting);
-         }},
-        {"templates",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmTemplate);
-         }},
-        {"backup",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmDatabaseBackup);
-         }},
-        {"restore",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmDatabaseRestore);
-         }},
-        {"receipt statistics",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmStatReceipt);
-         }},
-        {"sales statistics",
-         [] {
-             return std::unique_ptr<QWidget>(new TfrmStatSale);
-         }},
-    };
+    return ProgramWindows();
 }
 
 bool HasChinese(const QString &text)

@@ -1,7 +1,9 @@
 // Shows both statistics windows with the receipts of a small hotel's month and saves a
 // picture of each: numbers, the five chart styles, an empty result.
 //   statistics_screenshots <folder>     (run it under xvfb-run; it is not a test)
+#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "localisation/LanguageHelper.h"
 #include "statistics/ui/StatChart.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
@@ -79,13 +81,20 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
-        qWarning("usage: statistics_screenshots <folder>");
+        qWarning("usage: statistics_screenshots <folder> [language]");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    TestAppDir app;
+    // Another language needs the shipped language files; the built-in one needs nothing.
+    TestAppDir app(argc > 2 ? TestAppDir::WithDatabase | TestAppDir::WithShippedFiles
+                            : TestAppDir::WithDatabase);
     if (!app.IsValid() || !Seed())
         return 1;
+    if (argc > 2) {
+        const QString language = QString::fromLocal8Bit(argv[2]);
+        IniWriteString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), language, ConfigFile);
+        SetCurrentLanguageName(language);
+    }
 
     TfrmStatReceipt receipt;
     receipt.show();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 
 // The width a line edit has for its text, inside its frame and margins.
 inline int TextRoom(const QLineEdit *edit)
@@ -45,6 +46,10 @@ inline QStringList CutTexts(QWidget *window)
     auto isText = [](const QWidget *widget) {
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             return !label->text().isEmpty();
+        // A tool button that shows only its icon keeps its text for the reader.
+        if (const auto *tool = qobject_cast<const QToolButton *>(widget);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return false;
         return qobject_cast<const QAbstractButton *>(widget) != nullptr
                && !static_cast<const QAbstractButton *>(widget)->text().isEmpty();
     };

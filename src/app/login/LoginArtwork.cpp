@@ -196,8 +196,10 @@ void PaintLoginPanel(QPainter &painter, const QSize &size)
     painter.fillRect(QRectF(48, 59, width - 96, 1), rule);
 }
 
-void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state)
+void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state,
+                      const QString &caption)
 {
+    const QString text = caption == QStringLiteral("登录") ? QStringLiteral("登 录") : caption;
     const QPainterPath shape = RoundedShape(size, 8);
     QColor top(0x72, 0xcf, 0x8d), bottom(0x3a, 0x96, 0x5c);
     if (state == PictureButton::State::Hover) {
@@ -217,9 +219,9 @@ void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State
     painter.setFont(LoginFont(16, true));
     painter.setPen(QColor(0, 40, 20, 70));
     const QRectF area(QPointF(0, 0), size);
-    painter.drawText(area.translated(0, 1), Qt::AlignCenter, QStringLiteral("登 录"));
+    painter.drawText(area.translated(0, 1), Qt::AlignCenter, text);
     painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("登 录"));
+    painter.drawText(area, Qt::AlignCenter, text);
 }
 
 void PaintExitButton(QPainter &painter, const QSize &size, PictureButton::State state)

@@ -20,5 +20,8 @@ void PaintLoginBackground(QPainter &painter, const QSize &size);
 // The backdrop's colours alone, which stand in while the grove is drawn.
 void PaintLoginBackdrop(QPainter &painter, const QSize &size);
 void PaintLoginPanel(QPainter &painter, const QSize &size);
-void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state);
+// The caption is the interface language's word for logging in; the built-in word is drawn
+// spaced out, as it always was.
+void PaintLoginButton(QPainter &painter, const QSize &size, PictureButton::State state,
+                      const QString &caption);
 void PaintExitButton(QPainter &painter, const QSize &size, PictureButton::State state);

@@ -2,15 +2,26 @@
 
 #include "app/login/PictureCache.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QPen>
 
 PictureButton::PictureButton(Painter painter, QWidget *parent)
     : QAbstractButton(parent)
     , FPainter(std::move(painter))
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the focus in the password box.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+}
+
+bool PictureButton::event(QEvent *event)
+{
+    // A picture has no text to be read out; its tip says what it does.
+    if (event->type() == QEvent::ToolTipChange)
+        setAccessibleName(toolTip());
+    return QAbstractButton::event(event);
 }
 
 QSize PictureButton::sizeHint() const
@@ -33,9 +44,15 @@ void PictureButton::paintEvent(QPaintEvent *)
             FAtRest = CachedPicture(FCacheName, size(), ratio,
                                     [this](QPainter &drawing) { FPainter(drawing, size(), State::Normal); });
         painter.drawPixmap(0, 0, FAtRest);
-        return;
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        FPainter(painter, size(), state);
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    FPainter(painter, size(), state);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }

@@ -6,7 +6,8 @@
 #include <functional>
 
 // A button that is only a picture, like the login and close pictures of the login panel.
-// It takes no keyboard focus, so Enter in the password box never lands on it.
+// Tab reaches it and Space presses it (Enter stays the login's); its tool tip is what a
+// screen reader calls it.
 class PictureButton : public QAbstractButton
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     void CacheAs(const QString &name);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -127,12 +127,20 @@ void TfrmLogin::CreateControls()
     edtPWD->setPlaceholderText(TranslateText(PasswordHint));
     edtPWD->setGeometry(119, 118, 190, 24);
     setTabOrder(cbUserName, edtPWD);
+    sLabel2->setBuddy(cbUserName);
+    sLabel3->setBuddy(edtPWD);
 
-    imgLogin = new PictureButton(PaintLoginButton, spnlLoginUI);
+    const QString loginCaption = TranslateText(QStringLiteral("登录"));
+    imgLogin = new PictureButton(
+        [loginCaption](QPainter &painter, const QSize &size, PictureButton::State state) {
+            PaintLoginButton(painter, size, state, loginCaption);
+        },
+        spnlLoginUI);
     imgLogin->setObjectName(QStringLiteral("imgLogin"));
     imgLogin->setToolTip(QStringLiteral("登录"));
     imgLogin->setGeometry(136, 190, 109, 38);
-    imgLogin->CacheAs(QStringLiteral("login-button"));
+    // One kept picture per caption, so a change of language never shows the old word.
+    imgLogin->CacheAs(QStringLiteral("login-button-%1").arg(qHash(loginCaption), 0, 16));
 
     imgExit = new PictureButton(PaintExitButton, spnlLoginUI);
     imgExit->setObjectName(QStringLiteral("imgExit"));

@@ -1,6 +1,7 @@
 #include "ufrmMain.h"
 
 #include "app/login/WindowRegistry.h"
+#include "app/ui/DeskKeys.h"
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/Skin.h"
 #include "common/AppPaths.h"
@@ -170,6 +171,7 @@ void TfrmMain::FormCreate()
     Editor->edtCheckInDate->setDate(today);
     Editor->edtCheckOutDate->setDate(today);
     TranslateForm(this);
+    InstallDeskKeys(this);
     Editor->ApplyPriceCaption();
     // Translated headers may be longer than the built-in ones.
     grpHistory->AutoSizeColumns();

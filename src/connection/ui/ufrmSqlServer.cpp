@@ -81,6 +81,7 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
     lblSslMode = Named(new QLabel(QStringLiteral("SSL 模式"), this), "lblSslMode");
     cbSslMode = Named(new QComboBox(this), "cbSslMode");
     cbSslMode->addItems(SslModes);
+    lblSslMode->setBuddy(cbSslMode);
     lblMsg = Named(new QLabel(this), "lblMsg");
     lblMsg->setStyleSheet(QStringLiteral("color: red;"));
     btnTest = Named(new QPushButton(QStringLiteral("测试"), this), "btnTest");
@@ -101,6 +102,7 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
         grid->addWidget(rows[row].first, row + 1, 0, Qt::AlignRight);
         grid->addWidget(rows[row].second, row + 1, 1);
         rows[row].second->setMinimumWidth(260);
+        rows[row].first->setBuddy(rows[row].second);
     }
     grid->addWidget(lblSslMode, int(rows.size()) + 1, 0, Qt::AlignRight);
     grid->addWidget(cbSslMode, int(rows.size()) + 1, 1);

@@ -1,5 +1,7 @@
 #include "FileDialogs.h"
 
+#include "common/MessageText.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -14,8 +16,11 @@ SaveFileChooser &InstalledChooser()
 QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &proposedPath,
                        const QString &filter, const QString &defaultSuffix)
 {
-    QString path = InstalledChooser() ? InstalledChooser()(parent, title, proposedPath, filter)
-                                      : QFileDialog::getSaveFileName(parent, title, proposedPath, filter);
+    // The file type is named in the interface language, like the rest of the dialog.
+    const QString shownFilter = TranslatedMessage(filter);
+    QString path = InstalledChooser()
+                       ? InstalledChooser()(parent, title, proposedPath, shownFilter)
+                       : QFileDialog::getSaveFileName(parent, title, proposedPath, shownFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
     return path;

@@ -2,12 +2,18 @@
 
 #include "core/NumberInput.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QWidget>
 
 QShortcut *InstallEscapeCloses(QWidget *window)
@@ -100,4 +106,81 @@ void FitWidestAmount(QLineEdit *field)
 void KeepAmountWhole(QLineEdit *field)
 {
     new AmountFit(field);
+}
+
+namespace {
+
+class LeaveOnTab : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        // The window moves the focus on from whatever has it, as for any other control.
+        QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(static_cast<QWidget *>(watched)->window(), &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void OneTabEach(QDateTimeEdit *edit)
+{
+    const QString name = QStringLiteral("LeaveOnTab");
+    if (edit == nullptr || edit->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto *filter = new LeaveOnTab(edit);
+    filter->setObjectName(name);
+    edit->installEventFilter(filter);
+}
+
+QString ShownToolTip(const QAbstractButton *button)
+{
+    const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+    if (keys.isEmpty())
+        return button->toolTip();
+    // A button without a tip of its own names itself before its key.
+    const QString tip
+        = button->toolTip().isEmpty() ? QString(button->text()).remove(QLatin1Char('&')) : button->toolTip();
+    return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
+namespace {
+
+class ShortcutTip : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), ShownToolTip(button), button);
+        return true;
+    }
+};
+
+} // namespace
+
+void GiveShortcut(QAbstractButton *button, const QKeySequence &keys)
+{
+    if (button == nullptr)
+        return;
+    button->setShortcut(keys);
+    const QString name = QStringLiteral("ShortcutTip");
+    if (button->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto *tip = new ShortcutTip(button);
+    tip->setObjectName(name);
+    button->installEventFilter(tip);
 }

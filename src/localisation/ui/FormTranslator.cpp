@@ -73,6 +73,9 @@ void VisitHeader(const TextVisitor &visit, QTableView *view)
 
 void VisitWidget(const TextVisitor &visit, QWidget *widget)
 {
+    // What a screen reader says of a control without a label; first, so a name that
+    // follows another text (a picture button's tool tip) ends in the same language.
+    visit(widget->accessibleName(), [widget](const QString &t) { widget->setAccessibleName(t); });
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         if (IsPlainTextLabel(label))
             visit(label->text(), [label](const QString &t) { label->setText(t); });

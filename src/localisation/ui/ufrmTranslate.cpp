@@ -27,6 +27,9 @@ TfrmTranslate::TfrmTranslate(QWidget *parent)
     sgModel->setObjectName(QStringLiteral("sgModel"));
     sg = Named(new QTableView(this), "sg");
     sg->setModel(sgModel);
+    sg->setAccessibleName(QStringLiteral("自定义文字"));
+    // Tab goes on to the next control; the arrows move between the texts.
+    sg->setTabKeyNavigation(false);
     sg->verticalHeader()->hide();
     sg->verticalHeader()->setDefaultSectionSize(25);
     sg->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

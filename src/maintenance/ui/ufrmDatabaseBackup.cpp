@@ -40,6 +40,8 @@ TfrmDatabaseBackup::TfrmDatabaseBackup(QWidget *parent)
     imgSelect->setToolTip(QStringLiteral("选择图片"));
     imgSelect->setCursor(Qt::PointingHandCursor);
     imgSelect->setAutoRaise(true);
+    imgSelect->setAccessibleName(QStringLiteral("选择备份目录"));
+    lbl2->setBuddy(edtPath);
     lblMsg = Named(new QLabel(QStringLiteral("提示"), this), "lblMsg");
     lblMsg->setTextFormat(Qt::PlainText);
     pbCopy = Named(new QProgressBar(this), "pbCopy");

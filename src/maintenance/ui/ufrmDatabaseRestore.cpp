@@ -45,6 +45,8 @@ TfrmDatabaseRestore::TfrmDatabaseRestore(QWidget *parent)
     imgSelect->setToolTip(QStringLiteral("选择图片"));
     imgSelect->setCursor(Qt::PointingHandCursor);
     imgSelect->setAutoRaise(true);
+    imgSelect->setAccessibleName(QStringLiteral("选择还原文件"));
+    lbl2->setBuddy(edtPath);
     lblMsg = Named(new QLabel(QStringLiteral("提示"), this), "lblMsg");
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setWordWrap(true);

@@ -51,6 +51,8 @@ void SetupListGrid(QTableView *grid, StringGridModel *model)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list, not a sheet: Tab goes on to the next control, the arrows move in the rows.
+    grid->setTabKeyNavigation(false);
     grid->setShowGrid(true);
     grid->setWordWrap(false);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

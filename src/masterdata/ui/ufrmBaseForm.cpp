@@ -127,6 +127,12 @@ void TfrmBaseForm::ShowStatus(const QString &text)
 
 void TfrmBaseForm::AddEditField(QWidget *label, QWidget *field)
 {
+    // The caption is what a screen reader says of the field.
+    if (auto *caption = qobject_cast<QLabel *>(label))
+        caption->setBuddy(field);
+    if (FLastField != nullptr && field != edtName)
+        setTabOrder(FLastField, field);
+    FLastField = field;
     if (FFieldsRow != nullptr) {
         FFieldsRow->insertWidget(FFieldsRow->count() - 1, label);
         FFieldsRow->insertWidget(FFieldsRow->count() - 1, field);

@@ -72,4 +72,6 @@ private:
     QHBoxLayout *FFieldsRow = nullptr;  // EditFields::Row
     QGridLayout *FFieldsGrid = nullptr; // EditFields::Grid
     int FGridFieldCount = 0;
+    // The field added last; Tab goes from it to the next one added, before the buttons.
+    QWidget *FLastField = nullptr;
 };

@@ -26,6 +26,7 @@ TfrmRemark::TfrmRemark(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRemark"));
     setWindowTitle(QStringLiteral("备注"));
+    sgList->setAccessibleName(QStringLiteral("备注列表"));
     layout()->setSpacing(5);
     gbList->layout()->setContentsMargins(5, 5, 5, 5);
 

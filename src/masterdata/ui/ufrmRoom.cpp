@@ -48,6 +48,7 @@ TfrmRoom::TfrmRoom(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRoom"));
     setWindowTitle(QStringLiteral("房间信息"));
+    sgList->setAccessibleName(QStringLiteral("房间列表"));
     resize(884, 561);
     grpCtrl->setFixedHeight(143);
     layout()->setSpacing(5);

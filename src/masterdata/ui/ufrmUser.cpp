@@ -70,6 +70,7 @@ TfrmUser::TfrmUser(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(QStringLiteral("用户管理"));
+    sgList->setAccessibleName(QStringLiteral("用户列表"));
 
     grpCtrl->setObjectName(QStringLiteral("gbCtrl"));
     // At least as tall as the help text beside the fields needs.

@@ -7,7 +7,8 @@ PicturePreview::PicturePreview(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space chooses a picture, as a click does.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(96, 96);
 }
@@ -36,6 +37,10 @@ void PicturePreview::paintEvent(QPaintEvent *)
     painter.fillRect(box, palette().base());
     painter.setPen(QPen(palette().mid().color(), 1, FPicture.isNull() ? Qt::DashLine : Qt::SolidLine));
     painter.drawRect(box);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
     if (FPicture.isNull())
         return;
     const QRect inner = rect().adjusted(4, 4, -4, -4);

@@ -121,6 +121,8 @@ QWidget *TfrmPrintSetting::CreateBasicPage()
     imgQRCode = Named(new PicturePreview(page), "imgQRCode");
     for (QLabel *caption : {lbl6, lbl8})
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbl6->setBuddy(imgLogo);
+    lbl8->setBuddy(imgQRCode);
 
     lbl5 = Named(new QLabel(QStringLiteral("LOGO"), page), "lbl5");
     edtLogo = Named(new QLineEdit(page), "edtLogo");
@@ -133,13 +135,20 @@ QWidget *TfrmPrintSetting::CreateBasicPage()
         button->setToolTip(QStringLiteral("选择图片"));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
     }
+    lbl5->setBuddy(edtLogo);
+    lbl7->setBuddy(edtQRCode);
+    imgSelectLogo->setAccessibleName(QStringLiteral("选择 Logo 图片"));
+    imgSelectQRCode->setAccessibleName(QStringLiteral("选择二维码图片"));
     lbl1 = Named(new QLabel(QStringLiteral("收据标题"), page), "lbl1");
     edtRecepitTitle = Named(new QLineEdit(QStringLiteral("收 款 收 据"), page), "edtRecepitTitle");
     lbl3 = Named(new QLabel(QStringLiteral("下方备注: 如地址、电话等显示于收据最下方 "), page), "lbl3");
     mmBottomRemark = Named(new QPlainTextEdit(QStringLiteral(" "), page), "mmBottomRemark");
     mmBottomRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Enter makes the next line; Tab goes on to the next control.
+    mmBottomRemark->setTabChangesFocus(true);
+    lbl1->setBuddy(edtRecepitTitle);
+    lbl3->setBuddy(mmBottomRemark);
     mmBottomRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mmBottomRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnSaveBase = Named(new QPushButton(QStringLiteral("保存"), page), "btnSaveBase");
@@ -205,6 +214,7 @@ QWidget *TfrmPrintSetting::CreateCopiesPage()
     edtPrintCopies->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPrintCopies));
     edtPrintCopies->setMaximumWidth(90);
+    sLabel1->setBuddy(edtPrintCopies);
 
     chkLian1 = Named(new RequiredCheckBox(QStringLiteral("第一联标签"), page), "chkLian1");
     chkLian1->setChecked(true);
@@ -223,6 +233,12 @@ QWidget *TfrmPrintSetting::CreateCopiesPage()
     auto *offsetHint
         = Named(new QLabel(QStringLiteral("正数向右、向下移动，负数向左、向上移动"), page), "lblOffsetHint");
     offsetHint->setEnabled(false);
+    lblOffsetX->setBuddy(edtOffsetX);
+    lblOffsetY->setBuddy(edtOffsetY);
+    // The check box beside each label field says which copy it names.
+    edtLian1->setAccessibleName(QStringLiteral("第一联标签"));
+    edtLian2->setAccessibleName(QStringLiteral("第二联标签"));
+    edtLian3->setAccessibleName(QStringLiteral("第三联标签"));
 
     btnSaveLian = Named(new QPushButton(QStringLiteral("保存"), page), "btnSaveLian");
     btnSaveLian->setDefault(true);

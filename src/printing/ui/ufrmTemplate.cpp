@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -47,6 +48,9 @@ TfrmTemplate::TfrmTemplate(QWidget *parent)
     sg = Named(new QTableView(this), "sg");
     sg->setModel(sgModel);
     sg->setToolTip(QStringLiteral("双击修改"));
+    sg->setAccessibleName(QStringLiteral("模板列表"));
+    // A list, not a sheet: Tab goes on to the next control, the arrows move in the rows.
+    sg->setTabKeyNavigation(false);
     sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,6 +120,14 @@ bool TfrmTemplate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sg && event->type() == QEvent::Resize)
         sgResize();
+    if (watched == sg && event->type() == QEvent::KeyPress) {
+        // Enter on a template opens it, as a double click does.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sgDblClick(sg->currentIndex());
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

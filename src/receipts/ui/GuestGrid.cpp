@@ -6,7 +6,9 @@
 #include "receipts/ui/VipDelegate.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 // Narrower than the address column is laid out, so a desk at its design size shows every
@@ -90,6 +92,63 @@ bool GuestGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
     if (trigger == SelectedClicked)
         return QTableView::edit(index, EditKeyPressed, nullptr);
     return QTableView::edit(index, trigger, event);
+}
+
+bool GuestGrid::AtEdge(bool next) const
+{
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return true;
+    if (next)
+        return at.row() == FModel->rowCount() - 1 && at.column() == FModel->columnCount() - 1;
+    return at.row() == 0 && at.column() <= GuestColumnName;
+}
+
+bool GuestGrid::focusNextPrevChild(bool next)
+{
+    // The view would wrap round to the first cell and keep the focus for ever.
+    if (AtEdge(next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void GuestGrid::focusInEvent(QFocusEvent *event)
+{
+    // Tab brings the clerk to the first name to type, Shift+Tab to the last cell; never
+    // to the row numbers, which take no typing.
+    const QModelIndex at = currentIndex();
+    if (event->reason() == Qt::TabFocusReason && (!at.isValid() || at.column() < GuestColumnName))
+        setCurrentIndex(FModel->index(0, GuestColumnName));
+    else if (event->reason() == Qt::BacktabFocusReason && (!at.isValid() || at.column() < GuestColumnName))
+        setCurrentIndex(FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
+    QTableView::focusInEvent(event);
+}
+
+void GuestGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GuestGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in an open cell reaches the view only as a hint to edit the next cell.
+    const bool onward = hint == QAbstractItemDelegate::EditNextItem;
+    if (onward || hint == QAbstractItemDelegate::EditPreviousItem) {
+        const bool control = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+        if (control || AtEdge(onward)) {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QWidget::focusNextPrevChild(onward);
+            return;
+        }
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 bool GuestGrid::eventFilter(QObject *watched, QEvent *event)

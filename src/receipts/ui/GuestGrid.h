@@ -10,7 +10,8 @@ class StringGridModel;
 
 // The guests of the receipt in the editor: six numbered rows typed into in place, a
 // drop-down in the VIP column, and the address column taking whatever width the desk has
-// to spare.
+// to spare. Tab walks the cells and leaves the grid after the last one; Ctrl+Tab leaves it
+// from any cell.
 class GuestGrid : public QTableView
 {
     Q_OBJECT
@@ -32,11 +33,17 @@ public:
     void SetGuests(const QList<TGuest> &guests);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FitAddressColumn();
+    // Whether Tab (next) or Shift+Tab from the current cell leaves the grid.
+    bool AtEdge(bool next) const;
 
     StringGridModel *FModel = nullptr;
 };

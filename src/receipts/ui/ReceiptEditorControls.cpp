@@ -99,6 +99,7 @@ void ReceiptEditor::CreateControls()
     cbbRoomNo->setMinimumWidth(150);
     imgRefreshRoom = Named(new RefreshPicture(this), "imgRefreshRoom");
     imgRefreshRoom->setToolTip(QStringLiteral("刷新全部房号"));
+    lbl30->setBuddy(cbbRoomNo);
 
     lbl31 = NewLabel(QStringLiteral("房价(元)                             x                        天"),
                      "lbl31", this);
@@ -112,6 +113,7 @@ void ReceiptEditor::CreateControls()
     edtPrice->setFont(bold16);
     edtPrice->setMinimumWidth(80);
     KeepAmountWhole(edtPrice);
+    lblPriceUnit->setBuddy(edtPrice);
     cbbDays = Named(new QComboBox(this), "cbbDays");
     cbbDays->setEditable(true);
     cbbDays->setInsertPolicy(QComboBox::NoInsert);
@@ -120,6 +122,8 @@ void ReceiptEditor::CreateControls()
     for (int night = 1; night <= 10; ++night)
         cbbDays->addItem(QString::number(night));
     cbbDays->setCurrentIndex(0);
+    // Its unit label reads only "天"; the reader says what the number is.
+    cbbDays->setAccessibleName(QStringLiteral("天数"));
     cbbDays->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl32 = NewLabel(QStringLiteral("押金(元)"), "lbl32", this);
     edtDeposit = Named(new QLineEdit(QStringLiteral("0"), this), "edtDeposit");
@@ -127,6 +131,7 @@ void ReceiptEditor::CreateControls()
     edtDeposit->setFont(bold16);
     edtDeposit->setMinimumWidth(100);
     KeepAmountWhole(edtDeposit);
+    lbl32->setBuddy(edtDeposit);
 
     const QDateTime now = QDateTime::currentDateTime();
     lbl1 = NewLabel(QStringLiteral("入住日期"), "lbl1", this);
@@ -134,22 +139,30 @@ void ReceiptEditor::CreateControls()
     pckrCheckInTime = Named(new QTimeEdit(now.time(), this), "pckrCheckInTime");
     chkCheckInTime = Named(new QCheckBox(this), "chkCheckInTime");
     chkCheckInTime->setToolTip(QStringLiteral("打√：同步系统时间"));
+    chkCheckInTime->setAccessibleName(QStringLiteral("同步系统时间"));
+    pckrCheckInTime->setAccessibleName(QStringLiteral("入住时间"));
+    lbl1->setBuddy(edtCheckInDate);
     lbl26 = NewLabel(QStringLiteral("退房日期"), "lbl26", this);
     edtCheckOutDate = Named(new QDateEdit(now.date(), this), "edtCheckOutDate");
+    lbl26->setBuddy(edtCheckOutDate);
     pckrCheckOutTime = Named(new QTimeEdit(QTime(0, 0), this), "pckrCheckOutTime");
+    pckrCheckOutTime->setAccessibleName(QStringLiteral("退房时间"));
     for (QDateEdit *edit : {edtCheckInDate, edtCheckOutDate}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(DateFormat);
         edit->setMinimumWidth(105);
+        OneTabEach(edit);
     }
     for (QTimeEdit *edit : {pckrCheckInTime, pckrCheckOutTime}) {
         edit->setDisplayFormat(TimeFormat);
         edit->setMinimumWidth(90);
+        OneTabEach(edit);
     }
     lbl3 = NewLabel(QStringLiteral("收据编号"), "lbl3", this);
     edtReceiptNO = Named(new QLineEdit(QStringLiteral("000001"), this), "edtReceiptNO");
     edtReceiptNO->setToolTip(QStringLiteral("单击: 获取最新收据编号\n双击: 重新设置收据编号"));
     edtReceiptNO->setMinimumWidth(100);
+    lbl3->setBuddy(edtReceiptNO);
     lblReceiptNO = NewLabel(QStringLiteral("0"), "lblReceiptNO", this);
     QFont boldFont = lblReceiptNO->font();
     boldFont.setBold(true);
@@ -166,15 +179,19 @@ void ReceiptEditor::CreateControls()
     cbbRemarkMain->setMinimumContentsLength(12);
     imgRefreshRemarkMain = Named(new RefreshPicture(this), "imgRefreshRemarkMain");
     imgRefreshRemarkMain->setToolTip(QStringLiteral("刷新"));
+    imgRefreshRemarkMain->setAccessibleName(QStringLiteral("刷新备注"));
+    lbl33->setBuddy(cbbRemarkMain);
     lbl34 = NewLabel(QStringLiteral("收款人"), "lbl34", this);
     edtPayee = Named(new QLineEdit(this), "edtPayee");
     edtPayee->setFont(bold16);
     edtPayee->setEnabled(false);
+    lbl34->setBuddy(edtPayee);
 
     lbl11 = NewLabel(QStringLiteral("合计金额"), "lbl11", this);
     edtTotalBig = Named(new QLineEdit(QStringLiteral("零元零角零分"), this), "edtTotalBig");
     edtTotalBig->setReadOnly(true);
     edtTotalBig->setFont(plain16);
+    lbl11->setBuddy(edtTotalBig);
     auto *addDeposit = new MouseUpCheckBox(QStringLiteral("加押金"), this);
     addDeposit->OnMouseUp = [this] {
         chkAddDepositMouseUp();
@@ -186,6 +203,7 @@ void ReceiptEditor::CreateControls()
     edtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtTotal->setFont(plain16);
     KeepAmountWhole(edtTotal);
+    lbl12->setBuddy(edtTotal);
 
     for (QWidget *field : std::initializer_list<QWidget *>{
              cbbRoomNo, edtPrice, cbbDays, edtDeposit, edtCheckInDate, pckrCheckInTime, edtCheckOutDate,
@@ -211,6 +229,7 @@ void ReceiptEditor::CreateControls()
 void ReceiptEditor::CreateGuestGrid()
 {
     sgGuest = new GuestGrid(this);
+    sgGuest->setAccessibleName(QStringLiteral("住客"));
     sgGuest->setContextMenuPolicy(Qt::CustomContextMenu);
     pmCleanDetail = Named(new QMenu(this), "pmCleanDetail");
     mniCleanSGAllInput

@@ -55,6 +55,8 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     imgRefreshTemplate = new RefreshPicture(content);
     imgRefreshTemplate->setObjectName(QStringLiteral("imgRefreshTemplate"));
     imgRefreshTemplate->setToolTip(QStringLiteral("刷新"));
+    imgRefreshTemplate->setAccessibleName(QStringLiteral("刷新模板列表"));
+    lbl4->setBuddy(cbbTemplate);
     lbl16 = new QLabel(QStringLiteral("显示范围"), content);
     lbl16->setObjectName(QStringLiteral("lbl16"));
     lbl16->setFont(captionFont);
@@ -64,6 +66,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
          {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据")})
         cbbListFilter->addItem(TranslateText(period));
     cbbListFilter->setCurrentIndex(0);
+    lbl16->setBuddy(cbbListFilter);
     cbbListFilter->setMinimumWidth(100);
 
     auto newButton = [content](const QString &text, const char *name) {
@@ -87,6 +90,9 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     sgHistory->setObjectName(QStringLiteral("sgHistory"));
     sgHistory->setModel(HistorySortProxy);
     sgHistory->setToolTip(QStringLiteral("双击修改收据"));
+    sgHistory->setAccessibleName(QStringLiteral("收据记录"));
+    // A list, not a sheet: Tab goes on to the next control, the arrows move in the rows.
+    sgHistory->setTabKeyNavigation(false);
     sgHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     sgHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "RefreshPicture.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,9 +8,22 @@ RefreshPicture::RefreshPicture(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the focus where the typing is.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool RefreshPicture::event(QEvent *event)
+{
+    // A picture has no text to be read out; its tip says what it does, unless it was
+    // given a name of its own.
+    if (event->type() == QEvent::ToolTipChange) {
+        if (accessibleName().isEmpty() || accessibleName() == FTip)
+            setAccessibleName(toolTip());
+        FTip = toolTip();
+    }
+    return QAbstractButton::event(event);
 }
 
 QSize RefreshPicture::sizeHint() const
@@ -41,4 +55,10 @@ void RefreshPicture::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPath(head);
+    if (hasFocus()) {
+        painter.resetTransform();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }

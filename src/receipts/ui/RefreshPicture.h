@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-// The small circular-arrow picture beside a list that reloads it from the database. A
-// picture, not a button: it takes no keyboard focus and shows a hand cursor.
+// The small circular-arrow picture beside a list that reloads it from the database. Tab
+// reaches it and Space presses it; its tool tip is what a screen reader calls it.
 class RefreshPicture : public QAbstractButton
 {
     Q_OBJECT
@@ -14,5 +14,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString FTip;
 };

@@ -32,6 +32,7 @@ TfrmReceiptNO::TfrmReceiptNO(QWidget *parent)
     edtPreDate->setReadOnly(true);
     lbl2 = Named(new QLabel(QStringLiteral("自定义起始数"), this), "lbl2");
     edtBeginNum = Named(new QLineEdit(QStringLiteral("0000001"), this), "edtBeginNum");
+    lbl2->setBuddy(edtBeginNum);
     // Digits only: a running number with anything else in it could not be advanced.
     edtBeginNum->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtBeginNum));

@@ -143,6 +143,7 @@ QWidget *TfrmReportDesigner::CreateCentre()
     fieldHint->setWordWrap(true);
     fieldHint->setStyleSheet(QStringLiteral("color: #5f6b7a;"));
     tvFields = new DesignerFieldList(FLanguage, fields);
+    fieldTitle->setBuddy(tvFields);
     fieldLayout->addWidget(fieldTitle);
     fieldLayout->addWidget(fieldHint);
     fieldLayout->addWidget(tvFields, 1);
@@ -152,6 +153,7 @@ QWidget *TfrmReportDesigner::CreateCentre()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     gvPage = new DesignerView(FScene, page);
+    gvPage->setAccessibleName(QStringLiteral("模板页面"));
     rulHorizontal = new DesignerRuler(Qt::Horizontal, gvPage, page);
     rulVertical = new DesignerRuler(Qt::Vertical, gvPage, page);
     auto *corner = new QLabel(QStringLiteral("mm"), page);
@@ -171,7 +173,9 @@ QWidget *TfrmReportDesigner::CreateCentre()
     scroll->setObjectName(QStringLiteral("scrProperties"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wider than its share in a language with longer words: it scrolls rather than cuts.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setAccessibleName(QStringLiteral("属性"));
     stkProperties = new QStackedWidget(scroll);
     stkProperties->setObjectName(QStringLiteral("stkProperties"));
     stkProperties->setContentsMargins(6, 6, 8, 6);
@@ -205,9 +209,10 @@ QWidget *TfrmReportDesigner::CreateStatusBar()
             "拖动时按住 Alt 不对齐 0.5 mm 网格；Ctrl + 方向键移动 0.5 mm，再按住 Shift 移动 0.1 mm"),
         bar);
     hint->setObjectName(QStringLiteral("lblHint"));
-    hint->setStyleSheet(QStringLiteral("color: #5f6b7a;"));
+    // In the status bar's own colour: a grey of its own read badly on the skin's green.
     cbbZoom = new QComboBox(bar);
     cbbZoom->setObjectName(QStringLiteral("cbbZoom"));
+    cbbZoom->setAccessibleName(QStringLiteral("显示比例"));
     cbbZoom->addItem(Tr(QStringLiteral("适合宽度")), FitWidthEntry);
     for (int percent : ZoomSteps)
         cbbZoom->addItem(QStringLiteral("%1 %").arg(percent), percent);

@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 #include "common/PublishedFile.h"
+#include "core/ExportNames.h"
 #include "core/ui/FileDialogs.h"
 
 #include <QAreaSeries>
@@ -261,9 +262,8 @@ void StatChartView::contextMenuEvent(QContextMenuEvent *event)
     QAction *save = menu.addAction(FSavePicture);
     if (menu.exec(event->globalPos()) != save)
         return;
-    const QString name = window()->windowTitle() + QStringLiteral("(统计时间")
-                         + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
-                         + QStringLiteral(").png");
+    const QString name
+        = StampedFileName(window()->windowTitle(), QDate::currentDate()) + QStringLiteral(".png");
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path = ChooseSaveFile(this, save->text(), QDir(folder).filePath(name),
                                         QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));

@@ -3,6 +3,8 @@
 #include "common/Settings.h"
 #include "core/IniHelper.h"
 #include "core/ui/ComboBoxHelper.h"
+#include "core/ui/WindowConventions.h"
+#include "localisation/LanguageHelper.h"
 #include "receipts/ui/RefreshPicture.h"
 
 #include <QApplication>
@@ -41,13 +43,16 @@ QDateEdit *NewDateEdit(QWidget *parent, const char *name, int width)
     edit->setMinimumDate(QDate(1900, 1, 1));
     edit->setMaximumDate(QDate(9999, 12, 31));
     edit->setFixedWidth(width);
+    OneTabEach(edit);
     return edit;
 }
 
 QPushButton *NewButton(QWidget *parent, const QString &text, const char *name, QStyle::StandardPixmap icon)
 {
     auto *button = Named(new QPushButton(QApplication::style()->standardIcon(icon), text, parent), name);
-    button->setFixedSize(95, 25);
+    // As wide as its text needs in the interface language, never narrower than designed.
+    button->setMinimumSize(95, 25);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 } // namespace
@@ -72,12 +77,14 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     cbbPayee->setFixedWidth(200);
     imgRefreshPayee = Named(new RefreshPicture(this), "imgRefreshPayee");
     imgRefreshPayee->setToolTip(QStringLiteral("刷新"));
+    imgRefreshPayee->setAccessibleName(QStringLiteral("刷新收款人"));
     chkRoomNo = Named(new QCheckBox(QStringLiteral("入住房号"), this), "chkRoomNo");
     chkRoomNo->setToolTip(QStringLiteral("入住房号相同，不分大小写"));
     cbbRoomNo = Named(new QComboBox(this), "cbbRoomNo");
     cbbRoomNo->setFixedWidth(170);
     imgRefreshRoomNo = Named(new RefreshPicture(this), "imgRefreshRoomNo");
     imgRefreshRoomNo->setToolTip(QStringLiteral("刷新"));
+    imgRefreshRoomNo->setAccessibleName(QStringLiteral("刷新全部房号"));
     chkCheckIn = Named(new QCheckBox(QStringLiteral("入住日期"), this), "chkCheckIn");
     chkCheckIn->setToolTip(QStringLiteral("入住时间在所选这一天"));
     edtCheckIn = NewDateEdit(this, "edtCheckIn", 170);
@@ -86,10 +93,22 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     edtCheckOut = NewDateEdit(this, "edtCheckOut", 170);
     lbl1 = Named(new QLabel(QStringLiteral("显示方式"), this), "lbl1");
     cbbShowStyle = Named(new QComboBox(this), "cbbShowStyle");
-    cbbShowStyle->addItems({QStringLiteral("数值显示"), QStringLiteral("条型图表"),
-                            QStringLiteral("饼型图表"), QStringLiteral("折线图表"),
-                            QStringLiteral("区域图表"), QStringLiteral("点型图表")});
-    cbbShowStyle->setFixedWidth(126);
+    // The form translation leaves list items alone; these follow the language here.
+    cbbShowStyle->addItems(
+        {TranslateText(QStringLiteral("数值显示")), TranslateText(QStringLiteral("条型图表")),
+         TranslateText(QStringLiteral("饼型图表")), TranslateText(QStringLiteral("折线图表")),
+         TranslateText(QStringLiteral("区域图表")), TranslateText(QStringLiteral("点型图表"))});
+    cbbShowStyle->setMinimumWidth(126);
+    cbbShowStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lbl1->setBuddy(cbbShowStyle);
+    // Each field is named after the check box that switches it on.
+    edtBegein->setAccessibleName(QStringLiteral("开单日期（起）"));
+    edtEnd->setAccessibleName(QStringLiteral("开单日期（止）"));
+    edtReceiptNO->setAccessibleName(QStringLiteral("收据编号"));
+    cbbPayee->setAccessibleName(QStringLiteral("收款人"));
+    cbbRoomNo->setAccessibleName(QStringLiteral("入住房号"));
+    edtCheckIn->setAccessibleName(QStringLiteral("入住日期"));
+    edtCheckOut->setAccessibleName(QStringLiteral("退房日期"));
     btnStat = NewButton(this, QStringLiteral("统计"), "btnStat", QStyle::SP_BrowserReload);
     btnStat->setToolTip(QStringLiteral("勾选的条件同时满足；未勾选的条件不限制"));
     QFont bold = btnStat->font();

@@ -1,6 +1,7 @@
 #include "StatWindow.h"
 
 #include "common/MessageBoxes.h"
+#include "core/ExportNames.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/LanguageHelper.h"
@@ -131,8 +132,14 @@ void TfrmStatBase::showEvent(QShowEvent *event)
 
 void TfrmStatBase::keyPressEvent(QKeyEvent *event)
 {
-    if (PressDefaultButton(this, event, Conditions->btnStat))
+    // Enter always asks for the statistics, wherever the focus is; an export button is
+    // pressed with Space, so a long run is never followed by an export nobody asked for.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (Conditions->btnStat->isEnabled())
+            Conditions->btnStat->click();
+        event->accept();
         return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -142,6 +149,10 @@ bool TfrmStatBase::btnStatClick()
         FResultCaption = gbResult->title();
     if (!Runner->Start(MakeJob(Conditions->Conditions())))
         return false;
+    // A disabled button hands the focus on to the next one; it waits on the window
+    // instead (where Enter still means 统计) and comes back when the run ends.
+    if (Conditions->btnStat->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     Conditions->btnStat->setEnabled(false);
     return true;
 }
@@ -149,6 +160,8 @@ bool TfrmStatBase::btnStatClick()
 void TfrmStatBase::RunEnded(StatOutcome outcome, const QString &error)
 {
     Conditions->btnStat->setEnabled(true);
+    if (QApplication::focusWidget() == this)
+        Conditions->btnStat->setFocus(Qt::OtherFocusReason);
     if (outcome == StatOutcome::Failed) {
         ShowErrorBox(error.isEmpty() ? QStringLiteral("连接数据库失败") : error);
     } else if (outcome == StatOutcome::Done) {
@@ -191,9 +204,7 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
               ? Format{QStringLiteral("docx"), QStringLiteral("Word文件 (*.docx)"), Conditions->btnExportDoc}
               : Format{QStringLiteral("html"), QStringLiteral("Html文件 (*.html)"),
                        Conditions->btnExportHtml};
-    const QString name = windowTitle() + QStringLiteral("(统计时间")
-                         + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
-                         + QStringLiteral(")");
+    const QString name = StampedFileName(windowTitle(), QDate::currentDate());
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = ChooseSaveFile(this, format.Button->text(),
                                         QDir(folder).filePath(name + QLatin1Char('.') + format.Suffix),

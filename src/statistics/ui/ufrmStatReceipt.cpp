@@ -22,10 +22,12 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *parent)
     gbMain->setObjectName(QStringLiteral("gbMain"));
     sgMain = new QTableView(gbMain);
     sgMain->setObjectName(QStringLiteral("sgMain"));
+    sgMain->setAccessibleName(QStringLiteral("收据信息"));
     grpDetail = new QGroupBox(QStringLiteral("客人信息"), spltr2);
     grpDetail->setObjectName(QStringLiteral("grpDetail"));
     sgDetail = new QTableView(grpDetail);
     sgDetail->setObjectName(QStringLiteral("sgDetail"));
+    sgDetail->setAccessibleName(QStringLiteral("客人信息"));
     spltr2->addWidget(gbMain);
     spltr2->addWidget(grpDetail);
     spltr2->setStretchFactor(0, 1);

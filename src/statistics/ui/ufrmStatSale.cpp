@@ -13,6 +13,7 @@ TfrmStatSale::TfrmStatSale(QWidget *parent)
     grpCondition = Conditions;
     sg1 = new QTableView(gbResult);
     sg1->setObjectName(QStringLiteral("sg1"));
+    sg1->setAccessibleName(QStringLiteral("统计结果"));
     auto *resultLayout = new QVBoxLayout(gbResult);
     resultLayout->setContentsMargins(6, 10, 6, 6);
 
