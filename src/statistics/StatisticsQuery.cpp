@@ -224,6 +224,19 @@ QStringList SalesStatHeaders()
             QStringLiteral("房费")};
 }
 
+QList<ColumnKind> ReceiptStatColumnKinds()
+{
+    QList<ColumnKind> kinds;
+    for (int column = 0; column < ReceiptListColumnCount; ++column)
+        kinds.append(ReceiptHistoryColumnKind(column));
+    return kinds;
+}
+
+QList<ColumnKind> SalesStatColumnKinds()
+{
+    return {ColumnKind::Whole, ColumnKind::Text, ColumnKind::Amount, ColumnKind::Amount, ColumnKind::Amount};
+}
+
 StatOutcome RunReceiptStatistics(const StatConditions &conditions, ReadConnection &connection,
                                  StatResult *result, QString *error)
 {

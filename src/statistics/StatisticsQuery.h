@@ -75,6 +75,9 @@ Q_DECLARE_METATYPE(StatOutcome)
 // The thirteen columns of the receipt list (the history list's), the five of the sales list.
 QStringList ReceiptStatHeaders();
 QStringList SalesStatHeaders();
+// What their columns hold, for the exports.
+QList<ColumnKind> ReceiptStatColumnKinds();
+QList<ColumnKind> SalesStatColumnKinds();
 
 // Runs a statistics statement on a connection of its own, so it may run on any thread.
 // Stops with Cancelled when the connection is interrupted; Failed names the reason.

@@ -98,10 +98,9 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const char *windowName, const
 }
 
 void TfrmStatBase::SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model,
-                               const QMap<int, int> &numberColumns, const QString &chartXTitle)
+                               const QString &chartXTitle)
 {
     FModel = model;
-    FNumberColumns = numberColumns;
     SetupStatGrid(grid);
     grid->setModel(model);
     FResultStack = new QStackedLayout;
@@ -203,7 +202,7 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = kind == StatExportKind::Excel
-                             ? ExportModelToXlsx(FModel, path, windowTitle(), &error, FNumberColumns)
+                             ? ExportModelToXlsx(FModel, path, windowTitle(), &error)
                          : kind == StatExportKind::Word
                              ? ExportModelToDocx(FModel, path, &error)
                              : ExportModelToHtml(FModel, path, windowTitle(), &error);

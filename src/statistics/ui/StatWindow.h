@@ -3,7 +3,6 @@
 #include "statistics/ui/StatConditions.h"
 #include "statistics/ui/StatRunner.h"
 
-#include <QMap>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -52,8 +51,7 @@ protected:
     TfrmStatBase(const QString &caption, const char *windowName, const char *conditionsName, QWidget *parent);
 
     // Builds the result area; called by the window once its own widgets exist.
-    void SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model,
-                     const QMap<int, int> &numberColumns, const QString &chartXTitle);
+    void SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model, const QString &chartXTitle);
     // The read that runs on the worker thread; it must not touch the window.
     virtual StatRunner::Job MakeJob(const StatConditions &conditions) const = 0;
     virtual void ResultShown() {}
@@ -63,7 +61,6 @@ protected:
 
     QStackedLayout *FResultStack = nullptr;
     StatTableModel *FModel = nullptr;
-    QMap<int, int> FNumberColumns;
     QList<StatPoint> FChart;
     QString FResultCaption;
 
