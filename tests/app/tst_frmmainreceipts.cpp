@@ -3,12 +3,14 @@
 
 #include "core/StringGridModel.h"
 #include "core/ui/FileDialogs.h"
+#include "dataaccess/ADOHelper.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "report/PreparedReport.h"
 #include "support/FileModes.h"
+#include "support/SheetReader.h"
 #include "support/TestBackend.h"
 
 #include <QAction>
@@ -298,6 +300,65 @@ private Q_SLOTS:
         SetReceiptPrintDialogs(nullptr);
         QCOMPARE(log.last(), QString("preview 0"));
         QVERIFY(!form.statusBar()->currentMessage().isEmpty());
+    }
+
+    // The desk's own export button: a spreadsheet adds the amounts and nights up to what
+    // the store holds, sorts the dates as dates, and keeps texts as typed.
+    void exportedWorkbookAddsUpToTheStore()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        const QList<QStringList> receipts{{"0000001", "120", "2", "含早餐"},
+                                          {"0000002", "88.88", "3", "=SUM(1,2)"},
+                                          {"0000003", "99999.99", "1.5", "0001"}};
+        for (const QStringList &receipt : receipts) {
+            FillReceipt(form, receipt[0], {{1, "张三"}});
+            Retype(form.Editor->edtPrice, receipt[1]);
+            form.Editor->cbbDays->setEditText(receipt[2]);
+            form.Editor->cbbRemarkMain->setEditText(receipt[3]);
+            form.btnOnlyAddClick();
+        }
+        QCOMPARE(ListedNumbers(form).size(), 3);
+        QTemporaryDir folder;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("list.xlsx");
+        });
+        form.btnExportExcelClick();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
+
+        const Sheet sheet = ReadSheet(folder.filePath("list.xlsx"));
+        QCOMPARE(sheet.size(), 4);
+        QSqlQuery sums;
+        QVERIFY(GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Price), sum(Days) "
+                               "from tb_ReceiptMain"));
+        QVERIFY(sums.next());
+        const int figures[] = {ReceiptListColumnTotal, ReceiptListColumnDeposit, ReceiptListColumnCharge,
+                               ReceiptListColumnPrice, ReceiptListColumnDays};
+        for (int i = 0; i < 5; ++i) {
+            for (int row = 1; row < sheet.size(); ++row) {
+                QCOMPARE(sheet[row][figures[i]].Kind, SheetCell::NumberCell);
+                QCOMPARE(sheet[row][figures[i]].Format, QString("0.00"));
+            }
+            QVERIFY2(qAbs(SumOfColumn(sheet, figures[i]) - sums.value(i).toDouble()) < 0.005,
+                     qPrintable(sheet[0][figures[i]].Text));
+        }
+        for (int row = 1; row < sheet.size(); ++row) {
+            for (const int column : {ReceiptListColumnReceiptDate, ReceiptListColumnCheckIn,
+                                     ReceiptListColumnCheckOut})
+                QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
+            QCOMPARE(sheet[row][ReceiptListColumnRowNumber].Kind, SheetCell::NumberCell);
+            QCOMPARE(sheet[row][ReceiptListColumnReceiptNO].Kind, SheetCell::TextCell);
+            QCOMPARE(sheet[row][ReceiptListColumnRemark].Kind, SheetCell::TextCell);
+        }
+        QStringList remarks;
+        QStringList numbers;
+        for (int row = 1; row < sheet.size(); ++row) {
+            remarks.append(sheet[row][ReceiptListColumnRemark].Text);
+            numbers.append(sheet[row][ReceiptListColumnReceiptNO].Text);
+        }
+        QCOMPARE(numbers, QStringList({"0000003", "0000002", "0000001"}));
+        QCOMPARE(remarks, QStringList({"0001", "=SUM(1,2)", "含早餐"}));
     }
 
     void filterIsKeptAndExportWritesTheList()
