@@ -8,6 +8,7 @@
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/FileModes.h"
+#include "support/SheetReader.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -355,6 +358,59 @@ private Q_SLOTS:
         window.ExportGrid(StatExportKind(kind));
         QCOMPARE(messages->Messages.size(), 1);
         QVERIFY(messages->Messages.first().Text.startsWith("无法写入文件"));
+    }
+
+    // Both windows' 导出Excel: the amounts are numbers that add up to the store's sums, the
+    // dates date cells, the receipt numbers text.
+    void workbookAddsUpToTheStore_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QList<int>>("amountColumns");
+        QTest::addColumn<QList<int>>("dateColumns");
+        QTest::newRow("receipts") << false << QList<int>{6, 7, 8, 10} << QList<int>{2, 4, 5};
+        QTest::newRow("sales") << true << QList<int>{2, 3, 4} << QList<int>{};
+    }
+
+    void workbookAddsUpToTheStore()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QList<int>, amountColumns);
+        QFETCH(QList<int>, dateColumns);
+        TestAppDir app;
+        RecordedMessages messages;
+        QVERIFY(StatFixture::Seed());
+        std::unique_ptr<TfrmStatBase> window;
+        if (sales)
+            window = std::make_unique<TfrmStatSale>();
+        else
+            window = std::make_unique<TfrmStatReceipt>();
+        window->show();
+        UncheckAll(window->Conditions);
+        QVERIFY(RunAndWait(*window));
+        QTemporaryDir folder;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("stat.xlsx");
+        });
+        window->ExportGrid(StatExportKind::Excel);
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(messages->Texts(), QStringList{"导出成功！"});
+
+        const Sheet sheet = ReadSheet(folder.filePath("stat.xlsx"));
+        QCOMPARE(sheet.size(), window->ResultModel()->rowCount() + 1);
+        QSqlQuery sums;
+        QVERIFY(GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Days) from tb_ReceiptMain"));
+        QVERIFY(sums.next());
+        for (int i = 0; i < amountColumns.size(); ++i) {
+            for (int row = 1; row < sheet.size(); ++row)
+                QCOMPARE(sheet[row][amountColumns[i]].Kind, SheetCell::NumberCell);
+            QVERIFY2(qAbs(SumOfColumn(sheet, amountColumns[i]) - sums.value(i).toDouble()) < 0.005,
+                     qPrintable(sheet[0][amountColumns[i]].Text));
+        }
+        for (int row = 1; row < sheet.size(); ++row) {
+            for (const int column : dateColumns)
+                QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
+            QCOMPARE(sheet[row][1].Kind, SheetCell::TextCell);
+        }
     }
 
     void cancelledRunKeepsThePreviousResult()
