@@ -224,6 +224,13 @@ QStringList SalesStatHeaders()
             QStringLiteral("房费")};
 }
 
+QString StatConditionsProblem(const StatConditions &conditions)
+{
+    if (conditions.ByReceiptDate && conditions.End < conditions.Begin)
+        return QStringLiteral("开单日期的截止日早于起始日，请改正后再统计。");
+    return QString();
+}
+
 QList<ColumnKind> ReceiptStatColumnKinds()
 {
     QList<ColumnKind> kinds;

@@ -39,6 +39,11 @@ struct StatConditions
     QString Payee;
 };
 
+// Why the conditions as set cannot be what the operator meant, in the program's words;
+// empty when they are fine. A range of receipt dates that ends before it starts would
+// silently select nothing.
+QString StatConditionsProblem(const StatConditions &conditions);
+
 // A statement with its values, bound in order to its "?" placeholders.
 struct StatStatement
 {

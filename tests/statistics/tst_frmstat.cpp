@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -411,6 +412,51 @@ private Q_SLOTS:
                 QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
             QCOMPARE(sheet[row][1].Kind, SheetCell::TextCell);
         }
+    }
+
+    // A range that ends before it starts would select nothing without a word: the run is
+    // refused with the reason, the result shown stays, the cursor goes to the end date. A
+    // range of one day runs.
+    void endBeforeStartIsRefused_data()
+    {
+        QTest::addColumn<int>("endAfterBegin");
+        QTest::addColumn<bool>("dateChecked");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("end before start") << -1 << true << false;
+        QTest::newRow("one day") << 0 << true << true;
+        QTest::newRow("end before start, unchecked") << -1 << false << true;
+    }
+
+    void endBeforeStartIsRefused()
+    {
+        QFETCH(int, endAfterBegin);
+        QFETCH(bool, dateChecked);
+        QFETCH(bool, runs);
+        TestAppDir app;
+        RecordedMessages messages;
+        QVERIFY(StatFixture::Seed());
+        TfrmStatSale window;
+        window.show();
+        UncheckAll(window.grpCondition);
+        QVERIFY(RunAndWait(window));
+        QCOMPARE(window.ResultModel()->rowCount(), 4);
+
+        window.grpCondition->chkReceiptDate->setChecked(dateChecked);
+        window.grpCondition->edtBegein->setDate(QDate(2026, 12, 15));
+        window.grpCondition->edtEnd->setDate(QDate(2026, 12, 15).addDays(endAfterBegin));
+        QSignalSpy finished(&window, &TfrmStatBase::RunFinished);
+        QTest::mouseClick(window.grpCondition->btnStat, Qt::LeftButton);
+        QCOMPARE(finished.wait(runs ? 10000 : 200), runs);
+        if (runs) {
+            QVERIFY(messages->Messages.isEmpty());
+            return;
+        }
+        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->Messages[0].Kind, MessageKind::Info);
+        QCOMPARE(messages->Messages[0].Text, QString("开单日期的截止日早于起始日，请改正后再统计。"));
+        QCOMPARE(window.ResultModel()->rowCount(), 4);
+        QVERIFY(window.grpCondition->btnStat->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), window.grpCondition->edtEnd);
     }
 
     void cancelledRunKeepsThePreviousResult()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,7 +140,14 @@ bool TfrmStatBase::btnStatClick()
 {
     if (FResultCaption.isEmpty())
         FResultCaption = gbResult->title();
-    if (!Runner->Start(MakeJob(Conditions->Conditions())))
+    const StatConditions conditions = Conditions->Conditions();
+    const QString problem = StatConditionsProblem(conditions);
+    if (!problem.isEmpty()) {
+        ShowInfoBox(problem);
+        Conditions->edtEnd->setFocus();
+        return false;
+    }
+    if (!Runner->Start(MakeJob(conditions)))
         return false;
     Conditions->btnStat->setEnabled(false);
     return true;

@@ -30,7 +30,8 @@ public:
     QPushButton *btnCancel = nullptr;
     StatRunner *Runner = nullptr;
 
-    // Starts a run with the conditions as they are set now; false while one is running.
+    // Starts a run with the conditions as they are set now; false while one is running, or
+    // when the conditions cannot be meant (the operator is told why).
     bool btnStatClick();
     void btnExportExcelClick() { ExportGrid(StatExportKind::Excel); }
     void btnExportDocClick() { ExportGrid(StatExportKind::Word); }
