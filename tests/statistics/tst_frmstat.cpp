@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
+#include <QCategoryAxis>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,6 +254,8 @@ private Q_SLOTS:
         QVERIFY(RunAndWait(*window));
         QVERIFY(window->dbcht1->isVisible());
         QVERIFY(!window->ResultGrid()->isVisible());
+        // The chart has the whole result area: at least the height of the window's lower half.
+        QVERIFY(window->dbcht1->height() >= window->height() / 2);
         QCOMPARE(window->dbcht1->chart()->series().size(), 1);
         QCOMPARE(window->dbcht1->chart()->series().first()->name(), QString("TotalMoney"));
         QVERIFY(window->dbcht1->chart()->title().isEmpty());
@@ -268,6 +271,8 @@ private Q_SLOTS:
         ChooseStyle(window->Conditions, 0);
         QVERIFY(window->ResultGrid()->isVisible());
         QVERIFY(!window->dbcht1->isVisible());
+        if (!sales)
+            QVERIFY(static_cast<TfrmStatReceipt *>(window.get())->sgDetail->isVisible());
     }
 
     void pieGathersTheSmallestSlices()
@@ -285,6 +290,66 @@ private Q_SLOTS:
         QCOMPARE(pie->slices().last()->label(), QString("其他"));
         QCOMPARE(pie->slices().last()->value(), 1.0 + 2 + 3 + 4);
         QCOMPARE(pie->slices().first()->label(), QString("R15"));
+    }
+
+    // Every style right after every other: a pie keeps no axes of the style before, the
+    // others have their two; the room labels are shown whole, as many as fit side by side
+    // (upright or turned), and never on top of each other.
+    void chartStylesAfterEachOther_data()
+    {
+        QTest::addColumn<int>("rooms");
+        QTest::newRow("10 rooms") << 10;
+        QTest::newRow("70 rooms") << 70;
+    }
+
+    void chartStylesAfterEachOther()
+    {
+        QFETCH(int, rooms);
+        TestAppDir app;
+        StatChartView chart;
+        chart.resize(860, 380);
+        chart.SetTexts("房号", "总额", "没有数据", "其他", "保存");
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QList<StatPoint> points;
+        QStringList labels;
+        for (int i = 0; i < rooms; ++i) {
+            labels.append(QString::number(1001 + i));
+            points.append({labels.last(), Money::FromYuan(1000 + 137 * (i % 17))});
+        }
+        for (int before = StatChartView::Bars; before <= StatChartView::Points; ++before) {
+            for (int style = StatChartView::Bars; style <= StatChartView::Points; ++style) {
+                if (style == before)
+                    continue;
+                const QByteArray step = QByteArray::number(before) + " then " + QByteArray::number(style);
+                chart.ShowPoints(before, points);
+                chart.ShowPoints(style, points);
+                QCoreApplication::processEvents();
+                QCOMPARE(chart.chart()->series().size(), 1);
+                if (style == StatChartView::Pie) {
+                    QVERIFY2(chart.chart()->axes().isEmpty(), step);
+                    continue;
+                }
+                QCOMPARE(chart.chart()->axes(Qt::Horizontal).size(), 1);
+                QCOMPARE(chart.chart()->axes(Qt::Vertical).size(), 1);
+                auto *axis = qobject_cast<QCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+                QVERIFY2(axis != nullptr, step);
+                const QStringList shown = chart.ShownLabels();
+                QVERIFY2(shown.size() >= qMin(rooms, 20), step);
+                QCOMPARE(shown.first(), labels.first());
+                const QFontMetrics metrics(axis->labelsFont());
+                QAbstractSeries *series = chart.chart()->series().first();
+                double previous = -1e9;
+                for (const QString &label : shown) {
+                    QVERIFY2(labels.contains(label), qPrintable(label)); // whole, never "…"
+                    const double x = chart.chart()->mapToPosition(QPointF(labels.indexOf(label), 0), series).x();
+                    const double needed = axis->labelsAngle() == 0 ? metrics.horizontalAdvance(label)
+                                                                   : metrics.height();
+                    QVERIFY2(x - previous >= needed, step + " " + label.toUtf8());
+                    previous = x;
+                }
+            }
+        }
     }
 
     void chartPictureReplacesAnOlderOneWhole()

@@ -177,10 +177,12 @@ void TfrmStatBase::ShowByStyle()
     if (style == 0) {
         FResultStack->setCurrentIndex(0);
         dbcht1->hide();
+        StyleShown(false);
         return;
     }
-    dbcht1->ShowPoints(style, FChart);
+    StyleShown(true);
     FResultStack->setCurrentIndex(1);
+    dbcht1->ShowPoints(style, FChart);
 }
 
 void TfrmStatBase::ExportGrid(StatExportKind kind)

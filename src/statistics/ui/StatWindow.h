@@ -56,6 +56,8 @@ protected:
     // The read that runs on the worker thread; it must not touch the window.
     virtual StatRunner::Job MakeJob(const StatConditions &conditions) const = 0;
     virtual void ResultShown() {}
+    // The chart (true) or the grid is now shown.
+    virtual void StyleShown(bool chart) { Q_UNUSED(chart); }
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

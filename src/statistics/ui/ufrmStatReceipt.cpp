@@ -91,3 +91,8 @@ void TfrmStatReceipt::ResultShown()
     FDetail->Clear();
     FReceiptNO.clear();
 }
+
+void TfrmStatReceipt::StyleShown(bool chart)
+{
+    grpDetail->setVisible(!chart);
+}
