@@ -422,6 +422,8 @@ private Q_SLOTS:
         messages->Clear();
         answer = "/nonexistent-folder/out." + suffix;
         window.ExportGrid(StatExportKind(kind));
+        // The next dialog opens where the last export went.
+        QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
         QCOMPARE(messages->Messages.size(), 1);
         QVERIFY(messages->Messages.first().Text.startsWith("无法写入文件"));
     }

@@ -154,9 +154,8 @@ void TfrmMain::mniDeleteAllReceiptClick()
 void TfrmMain::btnExportExcelClick()
 {
     const QString proposedName = ReceiptListExportFileName(QDate::currentDate());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path
-        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), QDir(folder).filePath(proposedName),
+        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), ProposedExportPath(proposedName),
                          QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -8,6 +9,12 @@ SaveFileChooser &InstalledChooser()
 {
     static SaveFileChooser chooser;
     return chooser;
+}
+
+QString &LastExportFolder()
+{
+    static QString folder;
+    return folder;
 }
 } // namespace
 
@@ -18,7 +25,25 @@ QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &pro
                                       : QFileDialog::getSaveFileName(parent, title, proposedPath, filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
+    if (!path.isEmpty())
+        LastExportFolder() = QFileInfo(path).absolutePath();
     return path;
+}
+
+QString ExportFolder(QStandardPaths::StandardLocation kind)
+{
+    const QString last = LastExportFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString folder = QStandardPaths::writableLocation(kind);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        return folder;
+    return QDir::homePath();
+}
+
+QString ProposedExportPath(const QString &fileName, QStandardPaths::StandardLocation kind)
+{
+    return QDir(ExportFolder(kind)).filePath(fileName);
 }
 
 void SetSaveFileChooser(SaveFileChooser chooser)

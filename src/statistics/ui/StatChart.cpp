@@ -317,8 +317,7 @@ void StatChartView::contextMenuEvent(QContextMenuEvent *event)
     const QString name = window()->windowTitle() + QStringLiteral("(统计时间")
                          + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
                          + QStringLiteral(").png");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = ChooseSaveFile(this, save->text(), QDir(folder).filePath(name),
+    const QString path = ChooseSaveFile(this, save->text(), ProposedExportPath(name, QStandardPaths::PicturesLocation),
                                         QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;

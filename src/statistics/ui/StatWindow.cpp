@@ -203,9 +203,8 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
     const QString name = windowTitle() + QStringLiteral("(统计时间")
                          + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
                          + QStringLiteral(")");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = ChooseSaveFile(this, format.Button->text(),
-                                        QDir(folder).filePath(name + QLatin1Char('.') + format.Suffix),
+                                        ProposedExportPath(name + QLatin1Char('.') + format.Suffix),
                                         format.Filter, format.Suffix);
     if (path.isEmpty())
         return;
