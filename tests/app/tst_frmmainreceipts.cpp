@@ -22,6 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableView>
@@ -260,6 +264,57 @@ private Q_SLOTS:
         QCOMPARE(form.Editor->EditedReceipt(), QString("0"));
         QCOMPARE(form.Editor->edtTotal->text(), QString("0.00"));
         QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
+    }
+
+    // 另存为PDF in the history's menu: named after the receipt, in the folder of the last
+    // export, holding the receipt's texts as its template prints them.
+    void receiptSavedAsPdf()
+    {
+        DeskFixture desk;
+        for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
+            QVERIFY(
+                QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "HT/2026:01", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        form.sgHistory->setCurrentIndex(form.sgHistory->model()->index(0, 1));
+        QVERIFY(form.grpHistory->pmList->actions().contains(form.grpHistory->mniSaveReceiptPdf));
+
+        QTemporaryDir folder;
+        QString proposed;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &path, const QString &) {
+            proposed = path;
+            return folder.filePath(QFileInfo(path).fileName());
+        });
+        form.grpHistory->mniSaveReceiptPdf->trigger();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("HT_2026_01.pdf"));
+        const QString pdf = folder.filePath("HT_2026_01.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"HT_2026_01.pdf"});
+        const QString extractor = QStandardPaths::findExecutable("pdftotext");
+        if (!extractor.isEmpty()) {
+            QProcess text;
+            text.start(extractor, {"-layout", pdf, "-"});
+            QVERIFY(text.waitForFinished(20000));
+            const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(extracted.contains("No. HT/2026:01") && extracted.contains("240.00"), qPrintable(extracted));
+        }
+
+        // Without a template it says why and writes nothing.
+        desk.Messages->Clear();
+        form.cbbTemplate->clear();
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("second.pdf");
+        });
+        form.grpHistory->mniSaveReceiptPdf->trigger();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Messages.size(), 1);
+        QCOMPARE(desk.Messages->Messages[0].Kind, MessageKind::Error);
+        QVERIFY(!QFileInfo::exists(folder.filePath("second.pdf")));
     }
 
     void addAndPrintPreviewsTheReceiptJustStored()

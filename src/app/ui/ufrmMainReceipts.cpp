@@ -22,6 +22,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QAction>
 #include <QTableView>
 
 void TfrmMain::ConnectReceiptHandlers()
@@ -40,6 +41,10 @@ void TfrmMain::ConnectReceiptHandlers()
     connect(grpHistory->btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
     connect(grpHistory->btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
     connect(grpHistory->btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
+    connect(grpHistory->mniSaveReceiptPdf, &QAction::triggered, this, [this] {
+        SaveReceiptAsPdf(grpHistory->SelectedReceiptNumber(), grpHistory->cbbTemplate->currentText(),
+                         grpHistory->mniSaveReceiptPdf->text(), this);
+    });
 }
 
 void TfrmMain::LoadReceiptList()
