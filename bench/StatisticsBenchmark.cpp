@@ -202,9 +202,9 @@ int Gap(const QString &folder)
     window.resize(884, 552);
     window.show();
     QApplication::processEvents();
-    for (QCheckBox *check : {window.gbCondition->chkReceiptDate, window.gbCondition->chkReceiptNO,
-                             window.gbCondition->chkRoomNo, window.gbCondition->chkCheckIn,
-                             window.gbCondition->chkCheckOut, window.gbCondition->chkPayee})
+    for (QCheckBox *check :
+         {window.gbCondition->chkReceiptDate, window.gbCondition->chkReceiptNO, window.gbCondition->chkRoomNo,
+          window.gbCondition->chkCheckIn, window.gbCondition->chkCheckOut, window.gbCondition->chkPayee})
         check->setChecked(false);
     QElapsedTimer clock;
     qint64 last = 0;

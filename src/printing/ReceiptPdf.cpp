@@ -33,7 +33,8 @@ QString WriteReceiptPdf(const QString &receiptNumber, const QString &templateNam
     const std::optional<ReceiptPrintData> data = ReadReceiptPrintData(receiptNumber);
     if (!data)
         return QStringLiteral("无法读取收据或打印设置");
-    const PreparedReceipt prepared = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
+    const PreparedReceipt prepared
+        = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
     if (!prepared.Problem.isEmpty())
         return prepared.Problem;
     if (!QFileInfo(path).absoluteDir().exists())

@@ -31,7 +31,8 @@ bool TemplateAllPartsOnOneSheet(const QString &path)
     QXmlStreamReader reader(&file);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name() == u"report" && reader.attributes().value(QStringLiteral("parts")) == u"one-sheet";
+            return reader.name() == u"report"
+                   && reader.attributes().value(QStringLiteral("parts")) == u"one-sheet";
     }
     return false;
 }

@@ -64,8 +64,9 @@ private:
         if (parts == u"one-sheet")
             report.SetAllPartsOnOneSheet(true);
         else if (!parts.isEmpty() && parts != u"sheet-each")
-            return Fail(QStringLiteral("parts 应为 one-sheet（一纸多联）或 sheet-each（一纸一联），而不是“%1”")
-                            .arg(Excerpt(parts)));
+            return Fail(
+                QStringLiteral("parts 应为 one-sheet（一纸多联）或 sheet-each（一纸一联），而不是“%1”")
+                    .arg(Excerpt(parts)));
         bool hasPage = false;
         while (NextChild()) {
             if (FXml.name() == u"page") {

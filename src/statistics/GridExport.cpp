@@ -139,7 +139,9 @@ std::vector<double> ContentWidths(const QAbstractItemModel *model)
     for (int column = 0; column < columns; ++column) {
         double &widest = widths[size_t(column)];
         widest = qMax(widest, LetterWidth(Header(model, column)) * 1.1);
-        auto measure = [&](int row) { widest = qMax(widest, LetterWidth(Cell(model, row, column))); };
+        auto measure = [&](int row) {
+            widest = qMax(widest, LetterWidth(Cell(model, row, column)));
+        };
         if (rows <= MeasureEveryCellUpTo) {
             for (int row = 0; row < rows; ++row)
                 measure(row);

@@ -105,8 +105,8 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
     };
     lxw_format *const wholeFormat = numberFormat("0");
     lxw_format *const amountFormat = numberFormat("0.00");
-    lxw_format *const momentFormats[] = {numberFormat("yyyy-mm-dd"), numberFormat("yyyy-mm-dd hh:mm"),
-                                         numberFormat("yyyy-mm-dd hh:mm:ss")};
+    lxw_format *const momentFormats[]
+        = {numberFormat("yyyy-mm-dd"), numberFormat("yyyy-mm-dd hh:mm"), numberFormat("yyyy-mm-dd hh:mm:ss")};
 
     const int columns = model->columnCount();
     std::vector<ColumnKind> kinds;
@@ -134,7 +134,7 @@ bool ExportModelToXlsx(const QAbstractItemModel *model, const QString &path, con
                 if (typed)
                     worksheet_write_number(worksheet, sheetRow, sheetColumn, number,
                                            kinds[size_t(column)] == ColumnKind::Whole ? wholeFormat
-                                                                                     : amountFormat);
+                                                                                      : amountFormat);
                 break;
             }
             case ColumnKind::DateTime: {

@@ -17,16 +17,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -301,7 +301,8 @@ private Q_SLOTS:
             text.start(extractor, {"-layout", pdf, "-"});
             QVERIFY(text.waitForFinished(20000));
             const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
-            QVERIFY2(extracted.contains("No. HT/2026:01") && extracted.contains("240.00"), qPrintable(extracted));
+            QVERIFY2(extracted.contains("No. HT/2026:01") && extracted.contains("240.00"),
+                     qPrintable(extracted));
         }
 
         // Without a template it says why and writes nothing.
@@ -399,8 +400,8 @@ private Q_SLOTS:
                      qPrintable(sheet[0][figures[i]].Text));
         }
         for (int row = 1; row < sheet.size(); ++row) {
-            for (const int column : {ReceiptListColumnReceiptDate, ReceiptListColumnCheckIn,
-                                     ReceiptListColumnCheckOut})
+            for (const int column :
+                 {ReceiptListColumnReceiptDate, ReceiptListColumnCheckIn, ReceiptListColumnCheckOut})
                 QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
             QCOMPARE(sheet[row][ReceiptListColumnRowNumber].Kind, SheetCell::NumberCell);
             QCOMPARE(sheet[row][ReceiptListColumnReceiptNO].Kind, SheetCell::TextCell);

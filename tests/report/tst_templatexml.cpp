@@ -255,9 +255,9 @@ void TestTemplateXml::brokenTemplateNamesFileAndLine_data()
                + "  <band type=\"detail\" height=\"4\">\n    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
                  "height=\"1\" bold=\"yes\"/>\n  </band>\n</report>\n"
         << 5 << "yes";
-    QTest::newRow("unknown parts")
-        << QByteArray("<report version=\"1\" parts=\"three\">\n  <page width=\"210\" height=\"99\"/>\n</report>\n")
-        << 1 << "three";
+    QTest::newRow("unknown parts") << QByteArray(
+        "<report version=\"1\" parts=\"three\">\n  <page width=\"210\" height=\"99\"/>\n</report>\n")
+                                   << 1 << "three";
     QTest::newRow("unknown band") << head + "  <band type=\"overlay\" height=\"4\"/>\n</report>\n"
                                   << 4 << "overlay";
     QTest::newRow("band twice")

@@ -89,7 +89,8 @@ bool SeedRooms(int rooms)
         return false;
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     for (int i = 0; i < rooms; ++i) {
-        const QString issued = first.addDays(i % 20).startOfDay().addSecs(9 * 3600).toString("yyyy-MM-dd HH:mm:ss");
+        const QString issued
+            = first.addDays(i % 20).startOfDay().addSecs(9 * 3600).toString("yyyy-MM-dd HH:mm:ss");
         if (!ExecSql("insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,RoomNo,CheckIn,CheckOut,Payee,Total,"
                      "Deposit,Charge,Price,Days,Remark) values(?,?,?,?,?,?,?,?,?,?,?,'')",
                      {QString("B%1").arg(i + 1, 7, 10, QChar('0')), issued, QString::number(1001 + i), issued,

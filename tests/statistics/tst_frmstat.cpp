@@ -12,13 +12,12 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
-#include <QCategoryAxis>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -28,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -342,9 +342,10 @@ private Q_SLOTS:
                 double previous = -1e9;
                 for (const QString &label : shown) {
                     QVERIFY2(labels.contains(label), qPrintable(label)); // whole, never "…"
-                    const double x = chart.chart()->mapToPosition(QPointF(labels.indexOf(label), 0), series).x();
-                    const double needed = axis->labelsAngle() == 0 ? metrics.horizontalAdvance(label)
-                                                                   : metrics.height();
+                    const double x
+                        = chart.chart()->mapToPosition(QPointF(labels.indexOf(label), 0), series).x();
+                    const double needed
+                        = axis->labelsAngle() == 0 ? metrics.horizontalAdvance(label) : metrics.height();
                     QVERIFY2(x - previous >= needed, step + " " + label.toUtf8());
                     previous = x;
                 }
@@ -466,7 +467,8 @@ private Q_SLOTS:
         const Sheet sheet = ReadSheet(folder.filePath("stat.xlsx"));
         QCOMPARE(sheet.size(), window->ResultModel()->rowCount() + 1);
         QSqlQuery sums;
-        QVERIFY(GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Days) from tb_ReceiptMain"));
+        QVERIFY(
+            GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Days) from tb_ReceiptMain"));
         QVERIFY(sums.next());
         for (int i = 0; i < amountColumns.size(); ++i) {
             for (int row = 1; row < sheet.size(); ++row)

@@ -244,14 +244,21 @@ private Q_SLOTS:
         QList<int> historyKinds;
         for (int column = 0; column < ReceiptListColumnCount; ++column)
             historyKinds.append(int(ReceiptHistoryColumnKind(column)));
-        QTest::newRow("history")
-            << ReceiptHistoryHeaders() << historyKinds
-            << QStringList{"1000000",           "HT2612130000001",     "2026-12-13 09:30:00",
-                           "8808",              "2026-12-13 12:00:00", "2026-12-14 12:00:00",
-                           "99999999999.99",    "99999999999.99",      "99999999999.99",
-                           "99999999999.99",    "365",                 "张三丰",
-                           "客人要求加床并提供早餐，次日延迟退房到下午两点"}
-            << true;
+        QTest::newRow("history") << ReceiptHistoryHeaders() << historyKinds
+                                 << QStringList{"1000000",
+                                                "HT2612130000001",
+                                                "2026-12-13 09:30:00",
+                                                "8808",
+                                                "2026-12-13 12:00:00",
+                                                "2026-12-14 12:00:00",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "365",
+                                                "张三丰",
+                                                "客人要求加床并提供早餐，次日延迟退房到下午两点"}
+                                 << true;
     }
 
     void documentColumnsFitTheirContent()
@@ -271,7 +278,8 @@ private Q_SLOTS:
         const QByteArray document = ReadZipMember(path, "word/document.xml");
         QCOMPARE(document.contains("w:orient=\"landscape\""), landscape);
         static const QRegularExpression size("<w:sz w:val=\"(\\d+)\"");
-        const int halfPoints = size.match(QString::fromUtf8(ReadZipMember(path, "word/styles.xml"))).captured(1).toInt();
+        const int halfPoints
+            = size.match(QString::fromUtf8(ReadZipMember(path, "word/styles.xml"))).captured(1).toInt();
         QVERIFY(halfPoints >= 16);
         static const QRegularExpression gridColumn("<w:gridCol w:w=\"(\\d+)\"/>");
         QList<int> widths;
@@ -289,7 +297,9 @@ private Q_SLOTS:
             const double needed = cells[column].size() * 0.55 * halfPoints * 10 + 2 * cellMargin;
             QVERIFY2(widths[column] >= needed, qPrintable(headers[column]));
         }
-        QVERIFY2(table <= (landscape ? 16838 : 11906) - 2 * 720, qPrintable(QString::number(table) + " at " + QString::number(halfPoints) + ": " + QString::number(widths.size())));
+        QVERIFY2(table <= (landscape ? 16838 : 11906) - 2 * 720,
+                 qPrintable(QString::number(table) + " at " + QString::number(halfPoints) + ": "
+                            + QString::number(widths.size())));
     }
 
     void unwritableTarget_data()

@@ -61,19 +61,21 @@ private Q_SLOTS:
         const auto moment = int(ColumnKind::DateTime);
         const auto text = int(ColumnKind::Text);
         QTest::newRow("amount") << amount << "340.00" << int(SheetCell::NumberCell) << 340.0 << "0.00";
-        QTest::newRow("negative amount") << amount << "-7.25" << int(SheetCell::NumberCell) << -7.25 << "0.00";
-        QTest::newRow("largest amount") << amount << "99999999999.99" << int(SheetCell::NumberCell)
-                                        << 99999999999.99 << "0.00";
+        QTest::newRow("negative amount")
+            << amount << "-7.25" << int(SheetCell::NumberCell) << -7.25 << "0.00";
+        QTest::newRow("largest amount")
+            << amount << "99999999999.99" << int(SheetCell::NumberCell) << 99999999999.99 << "0.00";
         QTest::newRow("nights") << amount << "1.5" << int(SheetCell::NumberCell) << 1.5 << "0.00";
         QTest::newRow("not an amount") << amount << "abc" << int(SheetCell::TextCell) << 0.0 << "";
-        QTest::newRow("running number") << int(ColumnKind::Whole) << "12" << int(SheetCell::NumberCell) << 12.0
-                                        << "0";
+        QTest::newRow("running number")
+            << int(ColumnKind::Whole) << "12" << int(SheetCell::NumberCell) << 12.0 << "0";
         QTest::newRow("moment") << moment << "2026-12-13 09:30:00" << int(SheetCell::DateCell)
                                 << day + (9 * 60 + 30) / 1440.0 << "yyyy-mm-dd hh:mm:ss";
         QTest::newRow("minutes") << moment << "2026-12-13 09:30" << int(SheetCell::DateCell)
                                  << day + (9 * 60 + 30) / 1440.0 << "yyyy-mm-dd hh:mm";
         QTest::newRow("day") << moment << "2026-12-13" << int(SheetCell::DateCell) << day << "yyyy-mm-dd";
-        QTest::newRow("no such day") << moment << "2026-02-30 09:00:00" << int(SheetCell::TextCell) << 0.0 << "";
+        QTest::newRow("no such day") << moment << "2026-02-30 09:00:00" << int(SheetCell::TextCell) << 0.0
+                                     << "";
         QTest::newRow("formula stays text") << text << "=SUM(1,2)" << int(SheetCell::TextCell) << 0.0 << "";
         QTest::newRow("leading zeros stay") << text << "0001" << int(SheetCell::TextCell) << 0.0 << "";
         QTest::newRow("number in a text column") << text << "340.00" << int(SheetCell::TextCell) << 0.0 << "";

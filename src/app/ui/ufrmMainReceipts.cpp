@@ -14,6 +14,7 @@
 #include "receipts/ui/ReceiptEditor.h"
 #include "statistics/XlsxExport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -22,7 +23,6 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QAction>
 #include <QTableView>
 
 void TfrmMain::ConnectReceiptHandlers()

@@ -5,10 +5,10 @@
 #include "core/ui/FileDialogs.h"
 
 #include <QAreaSeries>
-#include <QCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDate>
@@ -317,8 +317,9 @@ void StatChartView::contextMenuEvent(QContextMenuEvent *event)
     const QString name = window()->windowTitle() + QStringLiteral("(统计时间")
                          + QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"))
                          + QStringLiteral(").png");
-    const QString path = ChooseSaveFile(this, save->text(), ProposedExportPath(name, QStandardPaths::PicturesLocation),
-                                        QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));
+    const QString path
+        = ChooseSaveFile(this, save->text(), ProposedExportPath(name, QStandardPaths::PicturesLocation),
+                         QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     const QString problem = SaveAsPng(path);

@@ -210,11 +210,10 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = kind == StatExportKind::Excel
-                             ? ExportModelToXlsx(FModel, path, windowTitle(), &error)
-                         : kind == StatExportKind::Word
-                             ? ExportModelToDocx(FModel, path, &error)
-                             : ExportModelToHtml(FModel, path, windowTitle(), &error);
+    const bool written
+        = kind == StatExportKind::Excel  ? ExportModelToXlsx(FModel, path, windowTitle(), &error)
+          : kind == StatExportKind::Word ? ExportModelToDocx(FModel, path, &error)
+                                         : ExportModelToHtml(FModel, path, windowTitle(), &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
         ShowErrorBox(error);

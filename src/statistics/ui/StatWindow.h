@@ -52,7 +52,8 @@ protected:
     TfrmStatBase(const QString &caption, const char *windowName, const char *conditionsName, QWidget *parent);
 
     // Builds the result area; called by the window once its own widgets exist.
-    void SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model, const QString &chartXTitle);
+    void SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model,
+                     const QString &chartXTitle);
     // The read that runs on the worker thread; it must not touch the window.
     virtual StatRunner::Job MakeJob(const StatConditions &conditions) const = 0;
     virtual void ResultShown() {}
