@@ -42,6 +42,13 @@ bool RunAndWait(TfrmStatBase &window)
     return finished.wait(10000);
 }
 
+std::unique_ptr<TfrmStatBase> NewStatWindow(bool sales)
+{
+    if (sales)
+        return std::make_unique<TfrmStatSale>();
+    return std::make_unique<TfrmStatReceipt>();
+}
+
 void ChooseStyle(StatConditionsBox *box, int index)
 {
     box->cbbShowStyle->setCurrentIndex(index);
@@ -243,11 +250,7 @@ private Q_SLOTS:
         QFETCH(bool, sales);
         TestAppDir app;
         QVERIFY(StatFixture::Seed());
-        std::unique_ptr<TfrmStatBase> window;
-        if (sales)
-            window = std::make_unique<TfrmStatSale>();
-        else
-            window = std::make_unique<TfrmStatReceipt>();
+        const std::unique_ptr<TfrmStatBase> window = NewStatWindow(sales);
         window->show();
         UncheckAll(window->Conditions);
         ChooseStyle(window->Conditions, style);
@@ -448,11 +451,7 @@ private Q_SLOTS:
         TestAppDir app;
         RecordedMessages messages;
         QVERIFY(StatFixture::Seed());
-        std::unique_ptr<TfrmStatBase> window;
-        if (sales)
-            window = std::make_unique<TfrmStatSale>();
-        else
-            window = std::make_unique<TfrmStatReceipt>();
+        const std::unique_ptr<TfrmStatBase> window = NewStatWindow(sales);
         window->show();
         UncheckAll(window->Conditions);
         QVERIFY(RunAndWait(*window));
