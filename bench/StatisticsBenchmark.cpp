@@ -10,7 +10,9 @@
 //   GROUP BY on the same file;
 // - receipt statistics listing 100,000 of them (one receipt-date range): at most 1.5 x the
 //   sqlite3 tool running the same SELECT;
-// - peak memory with every receipt listed in the receipt statistics grid: under 300 MB.
+// - peak memory with every receipt listed in the receipt statistics grid: under 300 MB;
+// - the window stays responsive while every receipt is listed in the receipt statistics
+//   window: the longest gap of its thread's event loop at most 50 ms.
 // The two sides of each ratio run in turn (A B A B ...) on the same warm file; median and
 // minimum of each side are printed. The database is filled, and the peak memory measured,
 // by child processes, so neither figure carries the other's memory.
@@ -23,8 +25,10 @@
 #include "statistics/StatTable.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/ui/StatWindow.h"
+#include "statistics/ui/ufrmStatReceipt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -32,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -170,7 +175,7 @@ int Peak(const QString &folder)
         std::fprintf(stderr, "could not run: %s\n", qPrintable(error));
         return 1;
     }
-    StatTableModel model(ReceiptStatHeaders());
+    StatTableModel model(ReceiptStatHeaders(), ReceiptStatColumnKinds());
     const int rows = result.Rows.RowCount();
     model.SetRows(std::move(result.Rows));
     QTableView view;
@@ -187,6 +192,46 @@ int Peak(const QString &folder)
     return 0;
 }
 
+// Every receipt listed by the receipt statistics window, from the click on 统计 until the
+// grid has painted: the longest time the window's thread did not come back to its event
+// loop, seen by a timer ticking every millisecond.
+int Gap(const QString &folder)
+{
+    SetAppDir(folder);
+    TfrmStatReceipt window;
+    window.resize(884, 552);
+    window.show();
+    QApplication::processEvents();
+    for (QCheckBox *check :
+         {window.gbCondition->chkReceiptDate, window.gbCondition->chkReceiptNO, window.gbCondition->chkRoomNo,
+          window.gbCondition->chkCheckIn, window.gbCondition->chkCheckOut, window.gbCondition->chkPayee})
+        check->setChecked(false);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    bool finished = false;
+    QObject::connect(&window, &TfrmStatBase::RunFinished, [&] { finished = true; });
+    clock.start();
+    ticker.start();
+    if (!window.btnStatClick())
+        return 1;
+    while (!finished)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%d %.1f\n", window.ResultModel()->rowCount(), double(longest) / 1e6);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +242,8 @@ int main(int argc, char **argv)
         return Fill(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
     if (argc == 3 && qstrcmp(argv[1], "--peak") == 0)
         return Peak(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--gap") == 0)
+        return Gap(QString::fromLocal8Bit(argv[2]));
     const int receipts = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
     const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -232,7 +279,7 @@ int main(int argc, char **argv)
         [&] {
             StatResult result;
             RunSalesStatistics(all, connection, &result, &error);
-            StatTableModel model(SalesStatHeaders());
+            StatTableModel model(SalesStatHeaders(), SalesStatColumnKinds());
             rooms = result.Rows.RowCount();
             model.SetRows(std::move(result.Rows));
         },
@@ -252,7 +299,7 @@ int main(int argc, char **argv)
         [&] {
             StatResult result;
             RunReceiptStatistics(range, connection, &result, &error);
-            StatTableModel model(ReceiptStatHeaders());
+            StatTableModel model(ReceiptStatHeaders(), ReceiptStatColumnKinds());
             listed = result.Rows.RowCount();
             model.SetRows(std::move(result.Rows));
         },
@@ -271,6 +318,18 @@ int main(int argc, char **argv)
                     figures[0].constData(), megabytes, megabytes < 300 ? "met" : "NOT met");
     } else {
         std::printf("peak memory: the child failed\n");
+    }
+
+    QProcess gap;
+    gap.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gap"), folder});
+    gap.waitForFinished(-1);
+    const QList<QByteArray> gaps = gap.readAllStandardOutput().trimmed().split(' ');
+    if (gaps.size() == 2) {
+        const double milliseconds = gaps[1].toDouble();
+        std::printf("longest_window_gap_receipt_statistics %s receipts listed: %.1f ms (goal <= 50 ms): %s\n",
+                    gaps[0].constData(), milliseconds, milliseconds <= 50 ? "met" : "NOT met");
+    } else {
+        std::printf("window gap: the child failed\n");
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<report version="1">
+<report version="1" parts="one-sheet">
   <page width="210" height="297" orientation="portrait" margin-left="8" margin-top="5" margin-right="8" margin-bottom="4" offset-x="0" offset-y="0"/>
   <band type="report-header" height="288">
     <picture name="PicLogo1" x="0" y="0" width="26" height="15"/>

@@ -79,6 +79,15 @@ void StringGridModel::SetColumnAlignment(int column, Qt::Alignment horizontal)
     FColumnAlignment[column] = horizontal & Qt::AlignHorizontal_Mask;
 }
 
+void StringGridModel::SetColumnKind(int column, ColumnKind kind)
+{
+    if (column < 0)
+        return;
+    if (FKinds.size() <= column)
+        FKinds.resize(column + 1, ColumnKind::Text);
+    FKinds[column] = kind;
+}
+
 void StringGridModel::SetNumericColumn(int column, bool numeric)
 {
     if (column < 0)
@@ -247,6 +256,8 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
             return FHeaderLabels.value(section);
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (role == ColumnKindRole)
+            return int(FKinds.value(section, ColumnKind::Text));
         return {};
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ColumnKind.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -38,6 +40,8 @@ public:
     void SetColumnAlignment(int column, Qt::Alignment horizontal);
     void SetNumericColumn(int column, bool numeric = true);
     void SetColumnEditable(int column, bool editable = true);
+    // What an export writes the column's cells as; Text unless set.
+    void SetColumnKind(int column, ColumnKind kind);
 
     // Replaces all rows; the header and column settings stay.
     void SetRows(const QList<QStringList> &rows);
@@ -85,6 +89,7 @@ private:
     QList<Qt::Alignment> FColumnAlignment; // 0: use the default
     QList<bool> FNumeric;
     QList<bool> FEditable;
+    QList<ColumnKind> FKinds;
 };
 
 // A proxy for header-click sorting of a StringGridModel, sorting by its SortRole.

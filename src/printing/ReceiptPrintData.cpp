@@ -242,8 +242,11 @@ PreparedReceipt PrepareReceiptReport(const ReportTemplate &report, const Receipt
          {QStringLiteral("picQRCode1"), QStringLiteral("picQRCode2"), QStringLiteral("picQRCode3")})
         preparer.LoadPicture(name, qrCode);
 
+    PrintOptions parts = options;
+    if (report.AllPartsOnOneSheet())
+        parts.isOnePaperOneLian = false;
     PreparedReceipt result;
-    for (const CopyLabelRun &run : CopyLabelRuns(options)) {
+    for (const CopyLabelRun &run : CopyLabelRuns(parts)) {
         preparer.SetText(QStringLiteral("mmLian1"), run.mmLian1);
         preparer.SetText(QStringLiteral("mmLian2"), run.mmLian2);
         preparer.SetText(QStringLiteral("mmLian3"), run.mmLian3);

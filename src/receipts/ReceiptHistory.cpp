@@ -82,6 +82,26 @@ QStringList ReceiptHistoryHeaders()
             QStringLiteral("收据备注")};
 }
 
+ColumnKind ReceiptHistoryColumnKind(int column)
+{
+    switch (column) {
+    case ReceiptListColumnRowNumber:
+        return ColumnKind::Whole;
+    case ReceiptListColumnReceiptDate:
+    case ReceiptListColumnCheckIn:
+    case ReceiptListColumnCheckOut:
+        return ColumnKind::DateTime;
+    case ReceiptListColumnTotal:
+    case ReceiptListColumnDeposit:
+    case ReceiptListColumnCharge:
+    case ReceiptListColumnPrice:
+    case ReceiptListColumnDays:
+        return ColumnKind::Amount;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
 ReceiptEditorValues ListedReceiptValues(const QStringList &cells, bool addDeposit)
 {
     ReceiptEditorValues values;
@@ -121,6 +141,8 @@ void SetupReceiptHistoryModel(StringGridModel *model)
     model->SetHeaderLabels(ReceiptHistoryHeaders());
     model->SetDefaultAlignment(Qt::AlignHCenter);
     model->SetNumericColumn(0);
+    for (int column = 0; column < ReceiptListColumnCount; ++column)
+        model->SetColumnKind(column, ReceiptHistoryColumnKind(column));
     for (int column = 6; column <= 10; ++column) {
         model->SetColumnAlignment(column, Qt::AlignRight);
         model->SetNumericColumn(column);

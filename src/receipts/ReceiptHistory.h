@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnKind.h"
 #include "receipts/Money.h"
 #include "receipts/ReceiptStore.h"
 
@@ -23,6 +24,9 @@ QString ListedReceiptStatement(ReceiptListFilter filter, const QDate &today);
 
 // The thirteen column headers of the history list.
 QStringList ReceiptHistoryHeaders();
+// What each of them holds: the running number, the three dates, the four amounts and the
+// nights are numbers and dates to a spreadsheet, the rest text.
+ColumnKind ReceiptHistoryColumnKind(int column);
 
 // The columns of the history list, in the order of its headers.
 enum ReceiptListColumn {

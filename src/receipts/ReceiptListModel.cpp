@@ -467,6 +467,8 @@ QVariant ReceiptListModel::headerData(int section, Qt::Orientation orientation, 
             return FHeaderLabels.value(section);
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (role == ColumnKindRole)
+            return int(ReceiptHistoryColumnKind(section));
         return {};
     }
     return QAbstractTableModel::headerData(section, orientation, role);

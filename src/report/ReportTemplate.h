@@ -56,6 +56,12 @@ public:
     const PageSetup &Page() const { return FPage; }
     void SetPage(const PageSetup &page) { FPage = page; }
 
+    // A template drawn with all three labelled parts on one sheet (一纸多联) says so, so it
+    // is printed that way whatever the print settings ask: printed once per label, each
+    // sheet would carry one label three times.
+    bool AllPartsOnOneSheet() const { return FAllPartsOnOneSheet; }
+    void SetAllPartsOnOneSheet(bool allParts) { FAllPartsOnOneSheet = allParts; }
+
     // The bands present, in the order of BandKind.
     const QList<ReportBand> &Bands() const { return FBands; }
     const ReportBand *Band(BandKind kind) const;
@@ -96,4 +102,5 @@ private:
 
     PageSetup FPage;
     QList<ReportBand> FBands;
+    bool FAllPartsOnOneSheet = false;
 };

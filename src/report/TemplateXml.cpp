@@ -50,7 +50,7 @@ private:
             return FXml.hasError() ? XmlFail() : Fail(QStringLiteral("文件中没有模板"));
         if (FXml.name() != u"report")
             return Fail(QStringLiteral("根元素应为 <report>，而不是 <%1>").arg(Excerpt(FXml.name())));
-        if (!CheckAttributes({u"version"}))
+        if (!CheckAttributes({u"version", u"parts"}))
             return false;
         const QStringView version = FXml.attributes().value(QStringLiteral("version"));
         bool isNumber = false;
@@ -61,6 +61,13 @@ private:
             return Fail(QStringLiteral("模板格式版本 %1 比本程序能读的版本 %2 新，请升级程序")
                             .arg(number)
                             .arg(TemplateFormatVersion));
+        const QStringView parts = FXml.attributes().value(QStringLiteral("parts"));
+        if (parts == u"one-sheet")
+            report.SetAllPartsOnOneSheet(true);
+        else if (!parts.isEmpty() && parts != u"sheet-each")
+            return Fail(
+                QStringLiteral("parts 应为 one-sheet（一纸多联）或 sheet-each（一纸一联），而不是“%1”")
+                    .arg(Excerpt(parts)));
         bool hasPage = false;
         while (NextChild()) {
             if (FXml.name() == u"page") {

@@ -99,6 +99,8 @@ QByteArray WriteTemplate(const ReportTemplate &report)
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("report"));
     writer.writeAttribute(QStringLiteral("version"), QString::number(TemplateFormatVersion));
+    if (report.AllPartsOnOneSheet())
+        writer.writeAttribute(QStringLiteral("parts"), QStringLiteral("one-sheet"));
 
     const PageSetup &page = report.Page();
     writer.writeEmptyElement(QStringLiteral("page"));

@@ -1,18 +1,23 @@
 #include "GridExport.h"
 
 #include "common/PublishedFile.h"
+#include "core/ColumnKind.h"
+#include "core/ColumnWidthCandidates.h"
 #include "core/FileProblems.h"
 #include "localisation/LanguageHelper.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Text as XML or HTML character data and attribute values.
@@ -87,16 +92,149 @@ const char DocumentRelationships[]
       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
       R"(</Relationships>)";
 
-// Song for the Chinese characters, Tahoma for the rest, 10.5 points.
-const char Styles[]
-    = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-      "\n"
-      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:docDefaults><w:rPrDefault><w:rPr>)"
-      R"(<w:rFonts w:ascii="Tahoma" w:hAnsi="Tahoma" w:eastAsia="宋体" w:cs="Tahoma"/>)"
-      R"(<w:sz w:val="21"/><w:szCs w:val="21"/><w:lang w:val="en-US" w:eastAsia="zh-CN"/>)"
-      R"(</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
-      R"(</w:styles>)";
+// Song for the Chinese characters, Tahoma for the rest, in half points.
+QByteArray Styles(int halfPoints)
+{
+    const QByteArray size = QByteArray::number(halfPoints);
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           "\n"
+           R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+           R"(<w:docDefaults><w:rPrDefault><w:rPr>)"
+           R"(<w:rFonts w:ascii="Tahoma" w:hAnsi="Tahoma" w:eastAsia="宋体" w:cs="Tahoma"/>)"
+           R"(<w:sz w:val=")"
+           + size + R"("/><w:szCs w:val=")" + size
+           + R"("/><w:lang w:val="en-US" w:eastAsia="zh-CN"/>)"
+             R"(</w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+             R"(</w:styles>)";
+}
+
+// Left and right margin of every cell of a table, in twips (0.04 inch).
+constexpr int CellSideMargin = 57;
+
+// A rough width in half-width letters: Chinese characters take about two.
+double LetterWidth(const QString &text)
+{
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() < 0x2E80 ? 1.0 : 2.0;
+    return width;
+}
+
+// The widest text of each column in half-width letters, header (bold) included: every cell
+// of a list of moderate length, the candidates a long list gathered as it was read, or else
+// its first and last rows.
+std::vector<double> ContentWidths(const QAbstractItemModel *model)
+{
+    constexpr int MeasureEveryCellUpTo = 20000;
+    constexpr int SampledRows = 2000;
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    const QAbstractItemModel *bottom = model;
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(bottom))
+        bottom = proxy->sourceModel();
+    const auto *gathered = dynamic_cast<const ColumnWidthCandidates *>(bottom);
+    if (gathered != nullptr && (bottom->rowCount() != rows || bottom->columnCount() != columns))
+        gathered = nullptr;
+    std::vector<double> widths(size_t(qMax(columns, 0)), 1.0);
+    for (int column = 0; column < columns; ++column) {
+        double &widest = widths[size_t(column)];
+        widest = qMax(widest, LetterWidth(Header(model, column)) * 1.1);
+        auto measure = [&](int row) {
+            widest = qMax(widest, LetterWidth(Cell(model, row, column)));
+        };
+        if (rows <= MeasureEveryCellUpTo) {
+            for (int row = 0; row < rows; ++row)
+                measure(row);
+            continue;
+        }
+        if (gathered != nullptr)
+            for (const QString &text : gathered->WidestTexts(column))
+                widest = qMax(widest, LetterWidth(text));
+        for (int row = 0; row < SampledRows; ++row) {
+            measure(row);
+            measure(rows - 1 - row);
+        }
+    }
+    return widths;
+}
+
+// Column widths and page of a table in a document: each column as wide as its widest
+// text, so dates and amounts never break inside a value; landscape when the table does
+// not fit upright; when it does not fit across either, a smaller font (down to 8 points),
+// and only then text columns narrower, wrapping their texts.
+struct DocxLayout
+{
+    bool Landscape = false;
+    int HalfPoints = 21;
+    std::vector<int> Widths; // twips
+};
+
+DocxLayout LayOutTable(const QAbstractItemModel *model, int uprightWidth, int landscapeWidth)
+{
+    // Tahoma's figures take 0.55 em; a cell has its margins (CellSideMargin each side) and
+    // a little room to spare.
+    constexpr double LetterPerHalfPoint = 0.56 * 10;
+    constexpr int CellMargin = 2 * CellSideMargin + 30;
+    const std::vector<double> letters = ContentWidths(model);
+    const int columns = int(letters.size());
+    auto widths = [&](int halfPoints) {
+        std::vector<int> twips;
+        for (const double width : letters)
+            twips.push_back(int(std::ceil(width * LetterPerHalfPoint * halfPoints)) + CellMargin);
+        return twips;
+    };
+    auto total = [](const std::vector<int> &twips) {
+        long long sum = 0;
+        for (const int width : twips)
+            sum += width;
+        return sum;
+    };
+    DocxLayout layout;
+    layout.Widths = widths(layout.HalfPoints);
+    if (total(layout.Widths) <= uprightWidth)
+        return layout;
+    layout.Landscape = true;
+    for (int halfPoints = 21; halfPoints >= 16; --halfPoints) {
+        layout.HalfPoints = halfPoints;
+        layout.Widths = widths(halfPoints);
+        if (total(layout.Widths) <= landscapeWidth)
+            return layout;
+    }
+    // Text columns share what the others leave, in proportion to their texts, none narrower
+    // than a word; one that would be is held there and the rest share again.
+    constexpr int NarrowestText = CellMargin + 200;
+    std::vector<bool> shrinks(size_t(columns), false);
+    for (int column = 0; column < columns; ++column)
+        shrinks[size_t(column)] = ColumnKindOf(model, column) == ColumnKind::Text;
+    const std::vector<int> natural = layout.Widths;
+    for (int round = 0; round < columns; ++round) {
+        long long fixed = 0;
+        long long shrinkable = 0;
+        for (int column = 0; column < columns; ++column)
+            (shrinks[size_t(column)] ? shrinkable : fixed) += layout.Widths[size_t(column)];
+        if (shrinkable == 0 || fixed >= landscapeWidth)
+            break;
+        const double factor = double(landscapeWidth - fixed) / double(shrinkable);
+        bool held = false;
+        for (int column = 0; column < columns; ++column) {
+            if (!shrinks[size_t(column)])
+                continue;
+            const int width = int(natural[size_t(column)] * factor);
+            if (width < NarrowestText) {
+                layout.Widths[size_t(column)] = NarrowestText;
+                shrinks[size_t(column)] = false;
+                held = true;
+            }
+        }
+        if (held)
+            continue;
+        for (int column = 0; column < columns; ++column)
+            if (shrinks[size_t(column)])
+                layout.Widths[size_t(column)] = int(natural[size_t(column)] * factor);
+        break;
+    }
+    return layout;
+}
 
 bool AddMember(zip_t *archive, const char *name, const QByteArray &content)
 {
@@ -118,10 +256,12 @@ bool AddMember(zip_t *archive, const char *name, const QByteArray &content)
     return true;
 }
 
-void AppendDocxCell(QByteArray &out, const QString &text, int width, bool bold, bool right)
+void AppendDocxCell(QByteArray &out, const QString &text, int width, bool bold, bool right, bool noWrap)
 {
-    out += "<w:tc><w:tcPr><w:tcW w:w=\"" + QByteArray::number(width)
-           + "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"";
+    out += "<w:tc><w:tcPr><w:tcW w:w=\"" + QByteArray::number(width) + "\" w:type=\"dxa\"/>";
+    if (noWrap)
+        out += "<w:noWrap/>";
+    out += "<w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"";
     out += right ? "right" : "center";
     out += "\"/></w:pPr><w:r>";
     if (bold)
@@ -150,18 +290,23 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
 
     const int columns = model->columnCount();
     const int rows = model->rowCount();
-    // More than six columns do not fit across an upright A4 page.
-    const bool landscape = columns > 6;
-    const int pageWidth = landscape ? 16838 : 11906;
-    const int pageHeight = landscape ? 11906 : 16838;
-    const int margin = 720;
-    const int usable = pageWidth - 2 * margin;
-    const int cellWidth = columns > 0 ? usable / columns : usable;
-
     PublishedFile package(path, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
-    // Made now so that a folder that cannot take the file is told before the list is written.
+    // Made now so that a folder that cannot take the file is told before the list is measured
+    // and written.
     if (package.Create() != 0)
         return fail(WriteProblemText(path));
+
+    const int margin = 720;
+    const DocxLayout layout = LayOutTable(model, 11906 - 2 * margin, 16838 - 2 * margin);
+    const bool landscape = layout.Landscape;
+    const int pageWidth = landscape ? 16838 : 11906;
+    const int pageHeight = landscape ? 11906 : 16838;
+    int tableWidth = 0;
+    for (const int width : layout.Widths)
+        tableWidth += width;
+    QList<bool> noWrap;
+    for (int column = 0; column < columns; ++column)
+        noWrap.append(ColumnKindOf(model, column) != ColumnKind::Text);
     // The body goes to a file first: a list of a million receipts is too big to hold twice.
     // It is a temporary beside the document's, never published, so a kill leaves it to the
     // same cleanup.
@@ -176,17 +321,19 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<w:document "
                "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
-        out += "<w:tbl><w:tblPr><w:tblW w:w=\"" + QByteArray::number(cellWidth * columns)
+        out += "<w:tbl><w:tblPr><w:tblW w:w=\"" + QByteArray::number(tableWidth)
                + "\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/><w:tblBorders>";
         for (const char *side : {"top", "left", "bottom", "right", "insideH", "insideV"})
             out += QByteArray("<w:") + side
                    + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"808080\"/>";
-        out += "</w:tblBorders></w:tblPr><w:tblGrid>";
+        out += "</w:tblBorders><w:tblCellMar><w:left w:w=\"" + QByteArray::number(CellSideMargin)
+               + "\" w:type=\"dxa\"/><w:right w:w=\"" + QByteArray::number(CellSideMargin)
+               + "\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
         for (int column = 0; column < columns; ++column)
-            out += "<w:gridCol w:w=\"" + QByteArray::number(cellWidth) + "\"/>";
+            out += "<w:gridCol w:w=\"" + QByteArray::number(layout.Widths[size_t(column)]) + "\"/>";
         out += "</w:tblGrid><w:tr><w:trPr><w:tblHeader/></w:trPr>";
         for (int column = 0; column < columns; ++column)
-            AppendDocxCell(out, Header(model, column), cellWidth, true, false);
+            AppendDocxCell(out, Header(model, column), layout.Widths[size_t(column)], true, false, false);
         out += "</w:tr>";
         QList<bool> right;
         for (int column = 0; column < columns; ++column)
@@ -194,7 +341,8 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
         for (int row = 0; row < rows; ++row) {
             out += "<w:tr>";
             for (int column = 0; column < columns; ++column)
-                AppendDocxCell(out, Cell(model, row, column), cellWidth, false, right[column]);
+                AppendDocxCell(out, Cell(model, row, column), layout.Widths[size_t(column)], false,
+                               right[column], noWrap[column]);
             out += "</w:tr>";
             if (out.size() > (1 << 20)) {
                 if (body.write(out) != out.size())
@@ -227,7 +375,7 @@ bool ExportModelToDocx(const QAbstractItemModel *model, const QString &path, QSt
     bool added = AddMember(archive, "[Content_Types].xml", QByteArray(ContentTypes))
                  && AddMember(archive, "_rels/.rels", QByteArray(PackageRelationships))
                  && AddMember(archive, "word/_rels/document.xml.rels", QByteArray(DocumentRelationships))
-                 && AddMember(archive, "word/styles.xml", QByteArray(Styles)) && body != nullptr;
+                 && AddMember(archive, "word/styles.xml", Styles(layout.HalfPoints)) && body != nullptr;
     if (added && zip_file_add(archive, "word/document.xml", body, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
         zip_source_free(body);
         added = false;

@@ -45,9 +45,10 @@ std::size_t StatRows::ByteSize() const
            + FCellEnds.capacity() * sizeof(std::uint32_t);
 }
 
-StatTableModel::StatTableModel(const QStringList &headers, QObject *parent)
+StatTableModel::StatTableModel(const QStringList &headers, const QList<ColumnKind> &kinds, QObject *parent)
     : QAbstractTableModel(parent)
     , FHeaders(headers)
+    , FKinds(kinds)
 {}
 
 void StatTableModel::SetColumnAlignment(int column, Qt::Alignment horizontal)
@@ -63,7 +64,27 @@ void StatTableModel::SetRows(StatRows rows)
 {
     beginResetModel();
     FRows = std::move(rows);
+    FLongestRows.clear();
     endResetModel();
+}
+
+QStringList StatTableModel::WidestTexts(int column) const
+{
+    if (column < 0 || column >= FRows.ColumnCount() || FRows.RowCount() == 0)
+        return {};
+    if (FLongestRows.empty()) {
+        FLongestRows.assign(size_t(FRows.ColumnCount()), 0);
+        std::vector<qsizetype> longest(size_t(FRows.ColumnCount()), -1);
+        for (int row = 0; row < FRows.RowCount(); ++row)
+            for (int c = 0; c < FRows.ColumnCount(); ++c) {
+                const qsizetype bytes = FRows.CellUtf8(row, c).size();
+                if (bytes > longest[size_t(c)]) {
+                    longest[size_t(c)] = bytes;
+                    FLongestRows[size_t(c)] = row;
+                }
+            }
+    }
+    return {FRows.Cell(FLongestRows[size_t(column)], column)};
 }
 
 int StatTableModel::rowCount(const QModelIndex &parent) const
@@ -94,6 +115,8 @@ QVariant StatTableModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FHeaders.size())
         return FHeaders[section];
+    if (orientation == Qt::Horizontal && role == ColumnKindRole && section >= 0 && section < FHeaders.size())
+        return int(FKinds.value(section, ColumnKind::Text));
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return QAbstractTableModel::headerData(section, orientation, role);

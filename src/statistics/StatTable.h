@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ColumnKind.h"
+#include "core/ColumnWidthCandidates.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,14 +41,14 @@ private:
     int FCellsInRow = 0;
 };
 
-// A read-only grid of a StatRows: header labels and per-column horizontal alignment,
-// every cell centred vertically.
-class StatTableModel : public QAbstractTableModel
+// A read-only grid of a StatRows: header labels, what each column holds (for the
+// exports) and per-column horizontal alignment, every cell centred vertically.
+class StatTableModel : public QAbstractTableModel, public ColumnWidthCandidates
 {
     Q_OBJECT
 
 public:
-    explicit StatTableModel(const QStringList &headers, QObject *parent = nullptr);
+    StatTableModel(const QStringList &headers, const QList<ColumnKind> &kinds, QObject *parent = nullptr);
 
     void SetColumnAlignment(int column, Qt::Alignment horizontal);
     void SetDefaultAlignment(Qt::Alignment horizontal) { FDefaultAlignment = horizontal; }
@@ -54,6 +57,8 @@ public:
     void Clear() { SetRows(StatRows(int(FHeaders.size()))); }
     const StatRows &Rows() const { return FRows; }
     QString Cell(int row, int column) const { return FRows.Cell(row, column); }
+    // The longest cell of the column, looked for when first asked after the rows changed.
+    QStringList WidestTexts(int column) const override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -64,7 +69,9 @@ public:
 
 private:
     QStringList FHeaders;
+    QList<ColumnKind> FKinds;
     QList<Qt::Alignment> FAlignment;
     Qt::Alignment FDefaultAlignment = Qt::AlignLeft;
     StatRows FRows;
+    mutable std::vector<int> FLongestRows; // per column; empty until asked
 };

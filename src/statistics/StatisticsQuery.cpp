@@ -224,6 +224,26 @@ QStringList SalesStatHeaders()
             QStringLiteral("房费")};
 }
 
+QString StatConditionsProblem(const StatConditions &conditions)
+{
+    if (conditions.ByReceiptDate && conditions.End < conditions.Begin)
+        return QStringLiteral("开单日期的截止日早于起始日，请改正后再统计。");
+    return QString();
+}
+
+QList<ColumnKind> ReceiptStatColumnKinds()
+{
+    QList<ColumnKind> kinds;
+    for (int column = 0; column < ReceiptListColumnCount; ++column)
+        kinds.append(ReceiptHistoryColumnKind(column));
+    return kinds;
+}
+
+QList<ColumnKind> SalesStatColumnKinds()
+{
+    return {ColumnKind::Whole, ColumnKind::Text, ColumnKind::Amount, ColumnKind::Amount, ColumnKind::Amount};
+}
+
 StatOutcome RunReceiptStatistics(const StatConditions &conditions, ReadConnection &connection,
                                  StatResult *result, QString *error)
 {

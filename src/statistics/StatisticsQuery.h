@@ -39,6 +39,11 @@ struct StatConditions
     QString Payee;
 };
 
+// Why the conditions as set cannot be what the operator meant, in the program's words;
+// empty when they are fine. A range of receipt dates that ends before it starts would
+// silently select nothing.
+QString StatConditionsProblem(const StatConditions &conditions);
+
 // A statement with its values, bound in order to its "?" placeholders.
 struct StatStatement
 {
@@ -75,6 +80,9 @@ Q_DECLARE_METATYPE(StatOutcome)
 // The thirteen columns of the receipt list (the history list's), the five of the sales list.
 QStringList ReceiptStatHeaders();
 QStringList SalesStatHeaders();
+// What their columns hold, for the exports.
+QList<ColumnKind> ReceiptStatColumnKinds();
+QList<ColumnKind> SalesStatColumnKinds();
 
 // Runs a statistics statement on a connection of its own, so it may run on any thread.
 // Stops with Cancelled when the connection is interrupted; Failed names the reason.

@@ -3,12 +3,14 @@
 
 #include "core/StringGridModel.h"
 #include "core/ui/FileDialogs.h"
+#include "dataaccess/ADOHelper.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "report/PreparedReport.h"
 #include "support/FileModes.h"
+#include "support/SheetReader.h"
 #include "support/TestBackend.h"
 
 #include <QAction>
@@ -17,12 +19,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -296,6 +302,58 @@ private Q_SLOTS:
         QVERIFY(form.Editor->GuestModel()->Cell(0, 1).isEmpty());
     }
 
+    // 另存为PDF in the history's menu: named after the receipt, in the folder of the last
+    // export, holding the receipt's texts as its template prints them.
+    void receiptSavedAsPdf()
+    {
+        DeskFixture desk;
+        for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
+            QVERIFY(
+                QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "HT/2026:01", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        form.sgHistory->setCurrentIndex(form.sgHistory->model()->index(0, 1));
+        QVERIFY(form.grpHistory->pmList->actions().contains(form.grpHistory->mniSaveReceiptPdf));
+
+        QTemporaryDir folder;
+        QString proposed;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &path, const QString &) {
+            proposed = path;
+            return folder.filePath(QFileInfo(path).fileName());
+        });
+        form.grpHistory->mniSaveReceiptPdf->trigger();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("HT_2026_01.pdf"));
+        const QString pdf = folder.filePath("HT_2026_01.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"HT_2026_01.pdf"});
+        const QString extractor = QStandardPaths::findExecutable("pdftotext");
+        if (!extractor.isEmpty()) {
+            QProcess text;
+            text.start(extractor, {"-layout", pdf, "-"});
+            QVERIFY(text.waitForFinished(20000));
+            const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(extracted.contains("No. HT/2026:01") && extracted.contains("240.00"),
+                     qPrintable(extracted));
+        }
+
+        // Without a template it says why and writes nothing.
+        desk.Messages->Clear();
+        form.cbbTemplate->clear();
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("second.pdf");
+        });
+        form.grpHistory->mniSaveReceiptPdf->trigger();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Messages.size(), 1);
+        QCOMPARE(desk.Messages->Messages[0].Kind, MessageKind::Error);
+        QVERIFY(!QFileInfo::exists(folder.filePath("second.pdf")));
+    }
+
     void addAndPrintPreviewsTheReceiptJustStored()
     {
         DeskFixture desk;
@@ -334,6 +392,65 @@ private Q_SLOTS:
         SetReceiptPrintDialogs(nullptr);
         QCOMPARE(log.last(), QString("preview 0"));
         QVERIFY(!form.statusBar()->currentMessage().isEmpty());
+    }
+
+    // The desk's own export button: a spreadsheet adds the amounts and nights up to what
+    // the store holds, sorts the dates as dates, and keeps texts as typed.
+    void exportedWorkbookAddsUpToTheStore()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        const QList<QStringList> receipts{{"0000001", "120", "2", "含早餐"},
+                                          {"0000002", "88.88", "3", "=SUM(1,2)"},
+                                          {"0000003", "99999.99", "1.5", "0001"}};
+        for (const QStringList &receipt : receipts) {
+            FillReceipt(form, receipt[0], {{1, "张三"}});
+            Retype(form.Editor->edtPrice, receipt[1]);
+            form.Editor->cbbDays->setEditText(receipt[2]);
+            form.Editor->cbbRemarkMain->setEditText(receipt[3]);
+            form.btnOnlyAddClick();
+        }
+        QCOMPARE(ListedNumbers(form).size(), 3);
+        QTemporaryDir folder;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("list.xlsx");
+        });
+        form.btnExportExcelClick();
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
+
+        const Sheet sheet = ReadSheet(folder.filePath("list.xlsx"));
+        QCOMPARE(sheet.size(), 4);
+        QSqlQuery sums;
+        QVERIFY(GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Price), sum(Days) "
+                               "from tb_ReceiptMain"));
+        QVERIFY(sums.next());
+        const int figures[] = {ReceiptListColumnTotal, ReceiptListColumnDeposit, ReceiptListColumnCharge,
+                               ReceiptListColumnPrice, ReceiptListColumnDays};
+        for (int i = 0; i < 5; ++i) {
+            for (int row = 1; row < sheet.size(); ++row) {
+                QCOMPARE(sheet[row][figures[i]].Kind, SheetCell::NumberCell);
+                QCOMPARE(sheet[row][figures[i]].Format, QString("0.00"));
+            }
+            QVERIFY2(qAbs(SumOfColumn(sheet, figures[i]) - sums.value(i).toDouble()) < 0.005,
+                     qPrintable(sheet[0][figures[i]].Text));
+        }
+        for (int row = 1; row < sheet.size(); ++row) {
+            for (const int column :
+                 {ReceiptListColumnReceiptDate, ReceiptListColumnCheckIn, ReceiptListColumnCheckOut})
+                QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
+            QCOMPARE(sheet[row][ReceiptListColumnRowNumber].Kind, SheetCell::NumberCell);
+            QCOMPARE(sheet[row][ReceiptListColumnReceiptNO].Kind, SheetCell::TextCell);
+            QCOMPARE(sheet[row][ReceiptListColumnRemark].Kind, SheetCell::TextCell);
+        }
+        QStringList remarks;
+        QStringList numbers;
+        for (int row = 1; row < sheet.size(); ++row) {
+            remarks.append(sheet[row][ReceiptListColumnRemark].Text);
+            numbers.append(sheet[row][ReceiptListColumnReceiptNO].Text);
+        }
+        QCOMPARE(numbers, QStringList({"0000003", "0000002", "0000001"}));
+        QCOMPARE(remarks, QStringList({"0001", "=SUM(1,2)", "含早餐"}));
     }
 
     void filterIsKeptAndExportWritesTheList()

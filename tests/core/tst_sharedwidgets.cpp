@@ -1,6 +1,7 @@
 #include "core/MyHelper.h"
 #include "core/StringGridModel.h"
 #include "core/ui/ComboBoxHelper.h"
+#include "core/ui/FileDialogs.h"
 #include "core/ui/SGridHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "core/ui/WindowConventions.h"
@@ -17,9 +18,12 @@
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -211,6 +215,38 @@ private Q_SLOTS:
             QCOMPARE(view.columnWidth(column), widest + 20);
         }
         QCOMPARE(view.columnWidth(2), 18);
+    }
+
+    // An export dialog opens in the documents folder, made when the account has none, and
+    // later in the folder last saved to while that exists; never in the working folder.
+    void exportDialogStartsInDocumentsOrTheLastFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+        const QString documents = home.filePath("Documents");
+        QVERIFY(!QFileInfo::exists(documents));
+        QCOMPARE(ProposedExportPath("收据.xlsx"), documents + "/收据.xlsx");
+        QVERIFY(QFileInfo(documents).isDir());
+
+        auto chosen = std::make_unique<QTemporaryDir>();
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return chosen->filePath("list");
+        });
+        QCOMPARE(ChooseSaveFile(nullptr, "导出", ProposedExportPath("a.xlsx"), "Excel (*.xlsx)", "xlsx"),
+                 chosen->filePath("list.xlsx"));
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(ExportFolder(), chosen->path());
+        QCOMPARE(ProposedExportPath("图.png", QStandardPaths::PicturesLocation), chosen->filePath("图.png"));
+
+        chosen.reset(); // the folder is gone: back to the documents
+        QCOMPARE(ExportFolder(), documents);
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
     }
 
     void escapeClosesTheWindow()

@@ -214,15 +214,16 @@ private Q_SLOTS:
         }
     }
 
-    // The shipped three-part sheet: with all parts on one sheet, one A4 page carries the
-    // receipt three times, each part with its own copy label, cut apart along two marks.
+    // The shipped three-part sheet: one A4 page carries the receipt three times, each part
+    // with its own copy label, cut apart along two marks. The template says it is made so,
+    // and it prints so under the default 一纸一联 setting too: printed once per label, every
+    // sheet would carry that one label three times.
     void shippedThreePartSheet_data()
     {
         QTest::addColumn<QString>("onePartPerSheet");
         QTest::addColumn<QStringList>("pageLabels");
         QTest::newRow("all parts on one sheet") << "0" << QStringList{"① 存根联|② 客户联|③ 财务联"};
-        QTest::newRow("one label per sheet")
-            << "1" << QStringList{"① 存根联|① 存根联|① 存根联", "③ 财务联|③ 财务联|③ 财务联"};
+        QTest::newRow("one label per sheet chosen") << "1" << QStringList{"① 存根联|② 客户联|③ 财务联"};
     }
 
     void shippedThreePartSheet()

@@ -106,6 +106,22 @@ private Q_SLOTS:
         QVERIFY(catcher.Opened.isEmpty());
     }
 
+    // The shipped three-part template says it puts every part on one sheet, and the list
+    // shows it; the others say nothing.
+    void listShowsTemplatesWithAllPartsOnOneSheet()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        for (const QString name : {"A4纸张三联无明细", "A4纸张（固定行数）"})
+            QVERIFY(QFile::copy(SourcePath("Data/Template/" + name + ".tpl"),
+                                app.FilePath("Data/Template/" + name + ".tpl")));
+        Touch(app, "坏的.tpl");
+        TfrmTemplate form;
+        QCOMPARE(GridNames(form), QStringList({"A4纸张三联无明细", "A4纸张（固定行数）", "坏的"}));
+        QCOMPARE(form.sgModel->Cell(0, 2), QString("一纸多联"));
+        QCOMPARE(form.sgModel->Cell(1, 2), QString());
+        QCOMPARE(form.sgModel->Cell(2, 2), QString());
+    }
+
     void windowListsRefreshesAndAsksToOpen()
     {
         TestAppDir app(TestAppDir::Empty);
@@ -113,7 +129,7 @@ private Q_SLOTS:
         Touch(app, "A4纸张（固定行数）.tpl");
         TfrmTemplate form;
         QCOMPARE(form.windowTitle(), QString("设计打印模板"));
-        QCOMPARE(form.sgModel->HeaderLabels(), QStringList({"序号", "模板名称"}));
+        QCOMPARE(form.sgModel->HeaderLabels(), QStringList({"序号", "模板名称", "打印方式"}));
         QCOMPARE(GridNames(form), QStringList({"A4纸张（固定行数）", "二等分（自适应行数）"}));
 
         // A template saved from the designer appears only after the refresh.
@@ -123,12 +139,13 @@ private Q_SLOTS:
         QTest::mouseClick(form.btnRefresh, Qt::LeftButton);
         QCOMPARE(GridNames(form),
                  QStringList({"A4纸张（固定行数）", "三等分无明细", "二等分（自适应行数）"}));
-        QCOMPARE(form.sgModel->HeaderLabels(), QStringList({"序号", "模板名称"}));
+        QCOMPARE(form.sgModel->HeaderLabels(), QStringList({"序号", "模板名称", "打印方式"}));
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.sg->columnWidth(0), 60);
-        QCOMPARE(form.sg->columnWidth(1), form.sg->width() - 60 - 30);
+        QCOMPARE(form.sg->columnWidth(1), form.sg->width() - 60 - 90 - 30);
+        QCOMPARE(form.sg->columnWidth(2), 90);
         const QModelIndex number = form.sgModel->index(0, 0);
         QVERIFY(form.sgModel->data(number, Qt::TextAlignmentRole).value<Qt::Alignment>()
                 == (Qt::AlignHCenter | Qt::AlignVCenter));

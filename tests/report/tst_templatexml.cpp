@@ -14,6 +14,7 @@ namespace {
 // Every kind of item with properties away from their defaults.
 void BuildRichTemplate(ReportTemplate &report)
 {
+    report.SetAllPartsOnOneSheet(true);
     PageSetup page;
     page.Width = Mm(210);
     page.Height = Mm(148.5);
@@ -205,6 +206,7 @@ void TestTemplateXml::everyPropertySurvivesManyRounds()
     title.Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QVERIFY(expected.UpdateItem(QStringLiteral("txtTitle"), title));
     QCOMPARE(read.Page(), expected.Page());
+    QVERIFY(read.AllPartsOnOneSheet());
     QCOMPARE(read.Bands().size(), expected.Bands().size());
     for (qsizetype i = 0; i < read.Bands().size(); ++i)
         QVERIFY2(read.Bands()[i] == expected.Bands()[i], qPrintable(QString::number(i)));
@@ -254,6 +256,9 @@ void TestTemplateXml::brokenTemplateNamesFileAndLine_data()
                + "  <band type=\"detail\" height=\"4\">\n    <text name=\"a\" x=\"0\" y=\"0\" width=\"1\" "
                  "height=\"1\" bold=\"yes\"/>\n  </band>\n</report>\n"
         << 5 << "yes";
+    QTest::newRow("unknown parts") << QByteArray(
+        "<report version=\"1\" parts=\"three\">\n  <page width=\"210\" height=\"99\"/>\n</report>\n")
+                                   << 1 << "three";
     QTest::newRow("unknown band") << head + "  <band type=\"overlay\" height=\"4\"/>\n</report>\n"
                                   << 4 << "overlay";
     QTest::newRow("band twice")

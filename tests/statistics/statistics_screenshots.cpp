@@ -1,9 +1,13 @@
 // Shows both statistics windows with the receipts of a small hotel's month and saves a
-// picture of each: numbers, the five chart styles, an empty result.
+// picture of each: numbers, the five chart styles, an empty result; then the sales chart
+// of 10 and of 70 rooms in both languages, each style drawn right after each other one
+// (chart-<rooms>-<language>-<before>-<style>.png).
 //   statistics_screenshots <folder>     (run it under xvfb-run; it is not a test)
+#include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/QtTranslations.h"
 #include "statistics/ui/StatChart.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
@@ -18,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 bool Save(QWidget &window, const QString &file)
@@ -75,6 +81,24 @@ bool Seed()
                 {row, QString("客人%1").arg(row)});
     return true;
 }
+
+// One receipt a day for each of the rooms of a bigger hotel, rooms "1001" onwards.
+bool SeedRooms(int rooms)
+{
+    if (!ExecSql("delete from tb_ReceiptMain"))
+        return false;
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (int i = 0; i < rooms; ++i) {
+        const QString issued
+            = first.addDays(i % 20).startOfDay().addSecs(9 * 3600).toString("yyyy-MM-dd HH:mm:ss");
+        if (!ExecSql("insert into tb_ReceiptMain(ReceiptNO,ReceiptDate,RoomNo,CheckIn,CheckOut,Payee,Total,"
+                     "Deposit,Charge,Price,Days,Remark) values(?,?,?,?,?,?,?,?,?,?,?,'')",
+                     {QString("B%1").arg(i + 1, 7, 10, QChar('0')), issued, QString::number(1001 + i), issued,
+                      issued, "张三", 1000.0 + 137 * (i % 17), 100.0, 900.0 + 137 * (i % 17), 900.0, 1.0}))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -85,9 +109,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QLatin1Char('/');
-    // Another language needs the shipped language files; the built-in one needs nothing.
-    TestAppDir app(argc > 2 ? TestAppDir::WithDatabase | TestAppDir::WithShippedFiles
-                            : TestAppDir::WithDatabase);
+    TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
     if (!app.IsValid() || !Seed())
         return 1;
     if (argc > 2) {
@@ -122,5 +144,41 @@ int main(int argc, char *argv[])
     saved = Run(sale, 1) && Save(sale, folder + "stat-sale-empty.png") && saved;
     sale.grpCondition->cbbShowStyle->setCurrentIndex(0);
     Q_EMIT sale.grpCondition->cbbShowStyle->activated(0);
+
+    const char *names[] = {"numbers", "bars", "pie", "line", "area", "points"};
+    SetMessageTranslator(TranslateText);
+    for (const int rooms : {10, 70}) {
+        if (!SeedRooms(rooms))
+            return 1;
+        for (const QString &language : {QStringLiteral("简体中文"), QStringLiteral("English")}) {
+            IniWriteString(QStringLiteral("Main"), QStringLiteral("CurrentLanguage"), language, ConfigFile);
+            SetCurrentLanguageName(language);
+            InstallQtTranslations(language);
+            const QString tag = QString("chart-%1-%2").arg(rooms).arg(language == "English" ? "en" : "zh");
+            for (const bool receipts : {false, true}) {
+                std::unique_ptr<TfrmStatBase> window;
+                if (receipts)
+                    window = std::make_unique<TfrmStatReceipt>();
+                else
+                    window = std::make_unique<TfrmStatSale>();
+                window->show();
+                OnlyThisMonth(window->Conditions);
+                const QString kind = receipts ? "receipt" : "sale";
+                for (int before = 0; before <= 5; ++before) {
+                    for (int style = 1; style <= 5; ++style) {
+                        if (style == before || (receipts && before != 0))
+                            continue;
+                        saved = Run(*window, before) && saved;
+                        window->Conditions->cbbShowStyle->setCurrentIndex(style);
+                        Q_EMIT window->Conditions->cbbShowStyle->activated(style);
+                        saved = Save(*window, folder
+                                                  + QString("%1-%2-%3-%4.png")
+                                                        .arg(tag, kind, names[before], names[style]))
+                                && saved;
+                    }
+                }
+            }
+        }
+    }
     return saved ? 0 : 1;
 }

@@ -8,9 +8,12 @@
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/FileModes.h"
+#include "support/SheetReader.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractSeries>
+#include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +25,9 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -35,6 +40,13 @@ bool RunAndWait(TfrmStatBase &window)
     if (!window.btnStatClick())
         return false;
     return finished.wait(10000);
+}
+
+std::unique_ptr<TfrmStatBase> NewStatWindow(bool sales)
+{
+    if (sales)
+        return std::make_unique<TfrmStatSale>();
+    return std::make_unique<TfrmStatReceipt>();
 }
 
 void ChooseStyle(StatConditionsBox *box, int index)
@@ -238,17 +250,15 @@ private Q_SLOTS:
         QFETCH(bool, sales);
         TestAppDir app;
         QVERIFY(StatFixture::Seed());
-        std::unique_ptr<TfrmStatBase> window;
-        if (sales)
-            window = std::make_unique<TfrmStatSale>();
-        else
-            window = std::make_unique<TfrmStatReceipt>();
+        const std::unique_ptr<TfrmStatBase> window = NewStatWindow(sales);
         window->show();
         UncheckAll(window->Conditions);
         ChooseStyle(window->Conditions, style);
         QVERIFY(RunAndWait(*window));
         QVERIFY(window->dbcht1->isVisible());
         QVERIFY(!window->ResultGrid()->isVisible());
+        // The chart has the whole result area: at least the height of the window's lower half.
+        QVERIFY(window->dbcht1->height() >= window->height() / 2);
         QCOMPARE(window->dbcht1->chart()->series().size(), 1);
         QCOMPARE(window->dbcht1->chart()->series().first()->name(), QString("TotalMoney"));
         QVERIFY(window->dbcht1->chart()->title().isEmpty());
@@ -264,6 +274,8 @@ private Q_SLOTS:
         ChooseStyle(window->Conditions, 0);
         QVERIFY(window->ResultGrid()->isVisible());
         QVERIFY(!window->dbcht1->isVisible());
+        if (!sales)
+            QVERIFY(static_cast<TfrmStatReceipt *>(window.get())->sgDetail->isVisible());
     }
 
     void pieGathersTheSmallestSlices()
@@ -281,6 +293,67 @@ private Q_SLOTS:
         QCOMPARE(pie->slices().last()->label(), QString("其他"));
         QCOMPARE(pie->slices().last()->value(), 1.0 + 2 + 3 + 4);
         QCOMPARE(pie->slices().first()->label(), QString("R15"));
+    }
+
+    // Every style right after every other: a pie keeps no axes of the style before, the
+    // others have their two; the room labels are shown whole, as many as fit side by side
+    // (upright or turned), and never on top of each other.
+    void chartStylesAfterEachOther_data()
+    {
+        QTest::addColumn<int>("rooms");
+        QTest::newRow("10 rooms") << 10;
+        QTest::newRow("70 rooms") << 70;
+    }
+
+    void chartStylesAfterEachOther()
+    {
+        QFETCH(int, rooms);
+        TestAppDir app;
+        StatChartView chart;
+        chart.resize(860, 380);
+        chart.SetTexts("房号", "总额", "没有数据", "其他", "保存");
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QList<StatPoint> points;
+        QStringList labels;
+        for (int i = 0; i < rooms; ++i) {
+            labels.append(QString::number(1001 + i));
+            points.append({labels.last(), Money::FromYuan(1000 + 137 * (i % 17))});
+        }
+        for (int before = StatChartView::Bars; before <= StatChartView::Points; ++before) {
+            for (int style = StatChartView::Bars; style <= StatChartView::Points; ++style) {
+                if (style == before)
+                    continue;
+                const QByteArray step = QByteArray::number(before) + " then " + QByteArray::number(style);
+                chart.ShowPoints(before, points);
+                chart.ShowPoints(style, points);
+                QCoreApplication::processEvents();
+                QCOMPARE(chart.chart()->series().size(), 1);
+                if (style == StatChartView::Pie) {
+                    QVERIFY2(chart.chart()->axes().isEmpty(), step);
+                    continue;
+                }
+                QCOMPARE(chart.chart()->axes(Qt::Horizontal).size(), 1);
+                QCOMPARE(chart.chart()->axes(Qt::Vertical).size(), 1);
+                auto *axis = qobject_cast<QCategoryAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+                QVERIFY2(axis != nullptr, step);
+                const QStringList shown = chart.ShownLabels();
+                QVERIFY2(shown.size() >= qMin(rooms, 20), step);
+                QCOMPARE(shown.first(), labels.first());
+                const QFontMetrics metrics(axis->labelsFont());
+                QAbstractSeries *series = chart.chart()->series().first();
+                double previous = -1e9;
+                for (const QString &label : shown) {
+                    QVERIFY2(labels.contains(label), qPrintable(label)); // whole, never "…"
+                    const double x
+                        = chart.chart()->mapToPosition(QPointF(labels.indexOf(label), 0), series).x();
+                    const double needed
+                        = axis->labelsAngle() == 0 ? metrics.horizontalAdvance(label) : metrics.height();
+                    QVERIFY2(x - previous >= needed, step + " " + label.toUtf8());
+                    previous = x;
+                }
+            }
+        }
     }
 
     void chartPictureReplacesAnOlderOneWhole()
@@ -353,8 +426,105 @@ private Q_SLOTS:
         messages->Clear();
         answer = "/nonexistent-folder/out." + suffix;
         window.ExportGrid(StatExportKind(kind));
+        // The next dialog opens where the last export went.
+        QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
         QCOMPARE(messages->Messages.size(), 1);
         QVERIFY(messages->Messages.first().Text.startsWith("无法写入文件"));
+    }
+
+    // Both windows' 导出Excel: the amounts are numbers that add up to the store's sums, the
+    // dates date cells, the receipt numbers text.
+    void workbookAddsUpToTheStore_data()
+    {
+        QTest::addColumn<bool>("sales");
+        QTest::addColumn<QList<int>>("amountColumns");
+        QTest::addColumn<QList<int>>("dateColumns");
+        QTest::newRow("receipts") << false << QList<int>{6, 7, 8, 10} << QList<int>{2, 4, 5};
+        QTest::newRow("sales") << true << QList<int>{2, 3, 4} << QList<int>{};
+    }
+
+    void workbookAddsUpToTheStore()
+    {
+        QFETCH(bool, sales);
+        QFETCH(QList<int>, amountColumns);
+        QFETCH(QList<int>, dateColumns);
+        TestAppDir app;
+        RecordedMessages messages;
+        QVERIFY(StatFixture::Seed());
+        const std::unique_ptr<TfrmStatBase> window = NewStatWindow(sales);
+        window->show();
+        UncheckAll(window->Conditions);
+        QVERIFY(RunAndWait(*window));
+        QTemporaryDir folder;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &, const QString &) {
+            return folder.filePath("stat.xlsx");
+        });
+        window->ExportGrid(StatExportKind::Excel);
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(messages->Texts(), QStringList{"导出成功！"});
+
+        const Sheet sheet = ReadSheet(folder.filePath("stat.xlsx"));
+        QCOMPARE(sheet.size(), window->ResultModel()->rowCount() + 1);
+        QSqlQuery sums;
+        QVERIFY(
+            GetQuery(sums, "select sum(Total), sum(Deposit), sum(Charge), sum(Days) from tb_ReceiptMain"));
+        QVERIFY(sums.next());
+        for (int i = 0; i < amountColumns.size(); ++i) {
+            for (int row = 1; row < sheet.size(); ++row)
+                QCOMPARE(sheet[row][amountColumns[i]].Kind, SheetCell::NumberCell);
+            QVERIFY2(qAbs(SumOfColumn(sheet, amountColumns[i]) - sums.value(i).toDouble()) < 0.005,
+                     qPrintable(sheet[0][amountColumns[i]].Text));
+        }
+        for (int row = 1; row < sheet.size(); ++row) {
+            for (const int column : dateColumns)
+                QCOMPARE(sheet[row][column].Kind, SheetCell::DateCell);
+            QCOMPARE(sheet[row][1].Kind, SheetCell::TextCell);
+        }
+    }
+
+    // A range that ends before it starts would select nothing without a word: the run is
+    // refused with the reason, the result shown stays, the cursor goes to the end date. A
+    // range of one day runs.
+    void endBeforeStartIsRefused_data()
+    {
+        QTest::addColumn<int>("endAfterBegin");
+        QTest::addColumn<bool>("dateChecked");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("end before start") << -1 << true << false;
+        QTest::newRow("one day") << 0 << true << true;
+        QTest::newRow("end before start, unchecked") << -1 << false << true;
+    }
+
+    void endBeforeStartIsRefused()
+    {
+        QFETCH(int, endAfterBegin);
+        QFETCH(bool, dateChecked);
+        QFETCH(bool, runs);
+        TestAppDir app;
+        RecordedMessages messages;
+        QVERIFY(StatFixture::Seed());
+        TfrmStatSale window;
+        window.show();
+        UncheckAll(window.grpCondition);
+        QVERIFY(RunAndWait(window));
+        QCOMPARE(window.ResultModel()->rowCount(), 4);
+
+        window.grpCondition->chkReceiptDate->setChecked(dateChecked);
+        window.grpCondition->edtBegein->setDate(QDate(2026, 12, 15));
+        window.grpCondition->edtEnd->setDate(QDate(2026, 12, 15).addDays(endAfterBegin));
+        QSignalSpy finished(&window, &TfrmStatBase::RunFinished);
+        QTest::mouseClick(window.grpCondition->btnStat, Qt::LeftButton);
+        QCOMPARE(finished.wait(runs ? 10000 : 200), runs);
+        if (runs) {
+            QVERIFY(messages->Messages.isEmpty());
+            return;
+        }
+        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->Messages[0].Kind, MessageKind::Info);
+        QCOMPARE(messages->Messages[0].Text, QString("开单日期的截止日早于起始日，请改正后再统计。"));
+        QCOMPARE(window.ResultModel()->rowCount(), 4);
+        QVERIFY(window.grpCondition->btnStat->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), window.grpCondition->edtEnd);
     }
 
     void cancelledRunKeepsThePreviousResult()

@@ -2,6 +2,7 @@
 // through its table tags. Each must hold exactly the grid, header row included.
 #include "common/PublishedFile.h"
 #include "core/StringGridModel.h"
+#include "receipts/ReceiptHistory.h"
 #include "statistics/GridExport.h"
 #include "statistics/XlsxExport.h"
 #include "support/TestSupport.h"
@@ -121,7 +122,7 @@ bool Export(Format format, const QAbstractItemModel *model, const QString &path,
 {
     switch (format) {
     case Xlsx:
-        return ExportModelToXlsx(model, path, "销量统计", error, {{2, 2}});
+        return ExportModelToXlsx(model, path, "销量统计", error);
     case Docx:
         return ExportModelToDocx(model, path, error);
     case Html:
@@ -173,6 +174,7 @@ private Q_SLOTS:
         const Table grid = Grid(withRows);
         StringGridModel model(Headers);
         model.SetColumnAlignment(2, Qt::AlignRight);
+        model.SetColumnKind(2, ColumnKind::Amount);
         model.SetRows(grid.mid(1));
 
         QTemporaryDir folder;
@@ -195,8 +197,12 @@ private Q_SLOTS:
 
     void pageAndDocumentDetails()
     {
+        // Seven columns of dates and amounts do not fit across an upright page.
         StringGridModel model(QStringList{"a", "b", "c", "d", "e", "f", "g"});
-        model.SetRows({{"1", "2", "3", "4", "5", "6", "7"}});
+        for (int column = 0; column < 7; ++column)
+            model.SetColumnKind(column, column < 4 ? ColumnKind::DateTime : ColumnKind::Amount);
+        model.SetRows({{"2026-12-13 09:30:00", "2026-12-13 09:30:00", "2026-12-13 09:30:00",
+                        "2026-12-13 09:30:00", "99999999999.99", "99999999999.99", "99999999999.99"}});
         QTemporaryDir folder;
         QString error;
         const QString docx = folder.filePath("wide.docx");
@@ -218,6 +224,82 @@ private Q_SLOTS:
         const QString xlsx = folder.filePath("sheet.xlsx");
         QVERIFY(ExportModelToXlsx(&model, xlsx, "sheet", &error));
         QVERIFY(ReadZipMember(xlsx, "xl/worksheets/sheet1.xml").contains("<pane ySplit=\"1\""));
+    }
+
+    // Dates and amounts never break inside a value: each column is at least as wide as its
+    // widest text at the document's font size (figures of Tahoma are 0.55 em, a cell has the
+    // margins its table declares each side), and the table stays within the page.
+    void documentColumnsFitTheirContent_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<bool>("landscape");
+        const int whole = int(ColumnKind::Whole);
+        const int text = int(ColumnKind::Text);
+        const int amount = int(ColumnKind::Amount);
+        QTest::newRow("sales") << QStringList{"序号", "房号", "总额", "押金", "房费"}
+                               << QList<int>{whole, text, amount, amount, amount}
+                               << QStringList{"1", "8808", "99999999999.99", "0.00", "12.50"} << false;
+        QList<int> historyKinds;
+        for (int column = 0; column < ReceiptListColumnCount; ++column)
+            historyKinds.append(int(ReceiptHistoryColumnKind(column)));
+        QTest::newRow("history") << ReceiptHistoryHeaders() << historyKinds
+                                 << QStringList{"1000000",
+                                                "HT2612130000001",
+                                                "2026-12-13 09:30:00",
+                                                "8808",
+                                                "2026-12-13 12:00:00",
+                                                "2026-12-14 12:00:00",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "99999999999.99",
+                                                "365",
+                                                "张三丰",
+                                                "客人要求加床并提供早餐，次日延迟退房到下午两点"}
+                                 << true;
+    }
+
+    void documentColumnsFitTheirContent()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QList<int>, kinds);
+        QFETCH(QStringList, cells);
+        QFETCH(bool, landscape);
+        StringGridModel model(headers);
+        for (int column = 0; column < kinds.size(); ++column)
+            model.SetColumnKind(column, ColumnKind(kinds[column]));
+        model.SetRows({cells, cells});
+        QTemporaryDir folder;
+        const QString path = folder.filePath("list.docx");
+        QString error;
+        QVERIFY2(ExportModelToDocx(&model, path, &error), qPrintable(error));
+        const QByteArray document = ReadZipMember(path, "word/document.xml");
+        QCOMPARE(document.contains("w:orient=\"landscape\""), landscape);
+        static const QRegularExpression size("<w:sz w:val=\"(\\d+)\"");
+        const int halfPoints
+            = size.match(QString::fromUtf8(ReadZipMember(path, "word/styles.xml"))).captured(1).toInt();
+        QVERIFY(halfPoints >= 16);
+        static const QRegularExpression gridColumn("<w:gridCol w:w=\"(\\d+)\"/>");
+        QList<int> widths;
+        for (auto found = gridColumn.globalMatch(QString::fromUtf8(document)); found.hasNext();)
+            widths.append(found.next().captured(1).toInt());
+        QCOMPARE(widths.size(), headers.size());
+        static const QRegularExpression margin("<w:tblCellMar><w:left w:w=\"(\\d+)\"");
+        const int cellMargin = margin.match(QString::fromUtf8(document)).captured(1).toInt();
+        QVERIFY(cellMargin > 0);
+        int table = 0;
+        for (int column = 0; column < widths.size(); ++column) {
+            table += widths[column];
+            if (ColumnKind(kinds[column]) == ColumnKind::Text)
+                continue;
+            const double needed = cells[column].size() * 0.55 * halfPoints * 10 + 2 * cellMargin;
+            QVERIFY2(widths[column] >= needed, qPrintable(headers[column]));
+        }
+        QVERIFY2(table <= (landscape ? 16838 : 11906) - 2 * 720,
+                 qPrintable(QString::number(table) + " at " + QString::number(halfPoints) + ": "
+                            + QString::number(widths.size())));
     }
 
     void unwritableTarget_data()

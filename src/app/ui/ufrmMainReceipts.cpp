@@ -14,6 +14,7 @@
 #include "receipts/ui/ReceiptEditor.h"
 #include "statistics/XlsxExport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -40,6 +41,10 @@ void TfrmMain::ConnectReceiptHandlers()
     connect(grpHistory->btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
     connect(grpHistory->btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
     connect(grpHistory->btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });
+    connect(grpHistory->mniSaveReceiptPdf, &QAction::triggered, this, [this] {
+        SaveReceiptAsPdf(grpHistory->SelectedReceiptNumber(), grpHistory->cbbTemplate->currentText(),
+                         grpHistory->mniSaveReceiptPdf->text(), this);
+    });
 }
 
 void TfrmMain::LoadReceiptList()
@@ -154,9 +159,8 @@ void TfrmMain::mniDeleteAllReceiptClick()
 void TfrmMain::btnExportExcelClick()
 {
     const QString proposedName = ReceiptListExportFileName(QDate::currentDate());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path
-        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), QDir(folder).filePath(proposedName),
+        = ChooseSaveFile(this, grpHistory->btnExportExcel->text(), ProposedExportPath(proposedName),
                          QStringLiteral("Excel文件 (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "common/MessageText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -10,6 +11,12 @@ SaveFileChooser &InstalledChooser()
 {
     static SaveFileChooser chooser;
     return chooser;
+}
+
+QString &LastExportFolder()
+{
+    static QString folder;
+    return folder;
 }
 } // namespace
 
@@ -23,7 +30,25 @@ QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &pro
                        : QFileDialog::getSaveFileName(parent, title, proposedPath, shownFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
+    if (!path.isEmpty())
+        LastExportFolder() = QFileInfo(path).absolutePath();
     return path;
+}
+
+QString ExportFolder(QStandardPaths::StandardLocation kind)
+{
+    const QString last = LastExportFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString folder = QStandardPaths::writableLocation(kind);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        return folder;
+    return QDir::homePath();
+}
+
+QString ProposedExportPath(const QString &fileName, QStandardPaths::StandardLocation kind)
+{
+    return QDir(ExportFolder(kind)).filePath(fileName);
 }
 
 void SetSaveFileChooser(SaveFileChooser chooser)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <functional>
@@ -17,3 +18,11 @@ QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &pro
                        const QString &filter, const QString &defaultSuffix);
 // nullptr puts the real dialog back.
 void SetSaveFileChooser(SaveFileChooser chooser);
+
+// Where an export dialog starts: the folder the operator last saved an export to in this
+// run, while it exists; otherwise the user's folder of the kind (documents, pictures),
+// made when it is missing, so the dialog never opens in the program's working folder.
+QString ExportFolder(QStandardPaths::StandardLocation kind = QStandardPaths::DocumentsLocation);
+// The file name in that folder: the path an export dialog proposes.
+QString ProposedExportPath(const QString &fileName,
+                           QStandardPaths::StandardLocation kind = QStandardPaths::DocumentsLocation);

@@ -1,7 +1,9 @@
 #include "ReceiptPrinting.h"
 
 #include "common/MessageBoxes.h"
+#include "core/ui/FileDialogs.h"
 #include "printing/PrintOptions.h"
+#include "printing/ReceiptPdf.h"
 #include "printing/ReceiptPrintData.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportTemplate.h"
@@ -168,6 +170,23 @@ QString PrintReceipt(const QString &receiptNumber, const QString &templateName, 
     if (!prepared.Problem.isEmpty())
         return problem(prepared.Problem, prepared.Report);
     return preview ? Dialogs().Preview(prepared.Report, parent) : Dialogs().Print(prepared.Report, parent);
+}
+
+void SaveReceiptAsPdf(const QString &receiptNumber, const QString &templateName, const QString &title,
+                      QWidget *parent)
+{
+    if (receiptNumber.isEmpty())
+        return;
+    const QString path = ChooseSaveFile(parent, title, ProposedExportPath(ReceiptPdfFileName(receiptNumber)),
+                                        QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    const QString problem = WriteReceiptPdf(receiptNumber, templateName, path);
+    if (!problem.isEmpty()) {
+        ShowErrorBox(problem);
+        return;
+    }
+    ShowDoneBox(QStringLiteral("导出成功！"));
 }
 
 void PreviewTemplate(const QString &templatePath, QWidget *parent)

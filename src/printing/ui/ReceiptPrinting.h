@@ -22,6 +22,12 @@ QString PrintReceipt(const QString &receiptNumber, const QString &templateName, 
 // The preview of printing, over a made-up receipt with three guests and the hotel's own
 // print settings, for the designer and the template list. A template that cannot be read
 // is reported in an error box.
+// Asks where to save the receipt as a PDF (its number as the name, in the folder of the
+// last export or the documents) and writes it; says done, or why not. Nothing happens
+// without a receipt number or when the operator cancels.
+void SaveReceiptAsPdf(const QString &receiptNumber, const QString &templateName, const QString &title,
+                      QWidget *parent);
+
 void PreviewTemplate(const QString &templatePath, QWidget *parent);
 void PreviewTemplate(const ReportTemplate &report, QWidget *parent);
 

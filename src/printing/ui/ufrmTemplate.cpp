@@ -22,6 +22,7 @@ namespace {
 
 constexpr int NumberColumnWidth = 60;
 constexpr int NameColumnSpare = 30;
+constexpr int PartsColumnWidth = 90;
 
 } // namespace
 
@@ -42,9 +43,11 @@ TfrmTemplate::TfrmTemplate(QWidget *parent)
     btnOpenFolder = Named(new QPushButton(QStringLiteral("打开模板目录"), this), "btnOpenFolder");
     btnRefresh = Named(new QPushButton(QStringLiteral("刷新模板列表"), this), "btnRefresh");
 
-    sgModel = new StringGridModel({QStringLiteral("序号"), QStringLiteral("模板名称")}, this);
+    sgModel = new StringGridModel(
+        {QStringLiteral("序号"), QStringLiteral("模板名称"), QStringLiteral("打印方式")}, this);
     sgModel->setObjectName(QStringLiteral("sgModel"));
     sgModel->SetColumnAlignment(0, Qt::AlignHCenter);
+    sgModel->SetColumnAlignment(2, Qt::AlignHCenter);
     sg = Named(new QTableView(this), "sg");
     sg->setModel(sgModel);
     sg->setToolTip(QStringLiteral("双击修改"));
@@ -145,5 +148,7 @@ void TfrmTemplate::showEvent(QShowEvent *event)
 void TfrmTemplate::sgResize()
 {
     sg->setColumnWidth(0, NumberColumnWidth);
-    sg->setColumnWidth(1, qMax(NumberColumnWidth, sg->width() - NumberColumnWidth - NameColumnSpare));
+    sg->setColumnWidth(
+        1, qMax(NumberColumnWidth, sg->width() - NumberColumnWidth - PartsColumnWidth - NameColumnSpare));
+    sg->setColumnWidth(2, PartsColumnWidth);
 }

@@ -109,6 +109,9 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     sgHistory->setContextMenuPolicy(Qt::CustomContextMenu);
     pmList = new QMenu(this);
     pmList->setObjectName(QStringLiteral("pmList"));
+    mniSaveReceiptPdf = NewEntry(pmList, "mniSaveReceiptPdf", QStringLiteral("另存为PDF"));
+    pmList->addAction(mniSaveReceiptPdf);
+    pmList->addSeparator();
     mniDeleteSelectReceipt = NewEntry(pmList, "mniDeleteSelectReceipt", QStringLiteral("删除所选收据"));
     mniDeleteAllReceipt = NewEntry(pmList, "mniDeleteAllReceipt", QStringLiteral("删除全部收据"));
     pmList->addAction(mniDeleteSelectReceipt);

@@ -38,6 +38,7 @@ public:
     ReceiptListModel *HistoryModel = nullptr;
     QSortFilterProxyModel *HistorySortProxy = nullptr;
     QMenu *pmList = nullptr;
+    QAction *mniSaveReceiptPdf = nullptr; // handled by whoever owns the view: printing is above
     QAction *mniDeleteSelectReceipt = nullptr;
     QAction *mniDeleteAllReceipt = nullptr;
 

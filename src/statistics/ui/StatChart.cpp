@@ -6,10 +6,10 @@
 #include "core/ui/FileDialogs.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDate>
@@ -19,6 +19,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QSet>
 #include <QStackedBarSeries>
@@ -81,8 +82,11 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
     FStyle = style;
     QChart *chart = this->chart();
     chart->removeAllSeries();
+    // The axes of the previous style go too, or a pie is drawn over their grid.
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis), delete axis;
+    FXAxis = nullptr;
+    FCategories.clear();
     chart->legend()->hide();
     chart->setTitle(points.isEmpty() ? FNoData : QString());
     if (points.isEmpty())
@@ -143,16 +147,18 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
         categories.append(oneMonth ? point.Label.mid(8) : oneYear ? point.Label.mid(5) : point.Label);
     const QString dropped = oneMonth ? *months.begin() : oneYear ? *years.begin() : QString();
 
-    auto *xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
+    // A category axis of our own rather than the bar chart's: its labels can leave
+    // categories out, where the bar chart's would shorten every one of them to "…".
+    auto *xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis->setRange(-0.5, double(categories.size()) - 0.5);
+    xAxis->setStartValue(-0.5);
     xAxis->setTitleText(dropped.isEmpty() ? FXTitle
                                           : FXTitle + QStringLiteral(" (") + dropped + QLatin1Char(')'));
-    // Upright labels while they fit side by side, otherwise turned to read upwards.
-    qsizetype longest = 0;
-    for (const QString &category : categories)
-        longest = std::max(longest, category.size());
-    if (categories.size() * std::max<qsizetype>(longest, 3) > 120)
-        xAxis->setLabelsAngle(-90);
+    xAxis->setGridLineVisible(false);
+    xAxis->setTruncateLabels(false);
+    FXAxis = xAxis;
+    FCategories = categories;
     auto *yAxis = new QValueAxis;
     yAxis->setTitleText(FYTitle);
     yAxis->setLabelFormat(QStringLiteral("%.2f"));
@@ -243,6 +249,53 @@ void StatChartView::ShowPoints(int style, const QList<StatPoint> &points)
     chart->addSeries(series);
     series->attachAxis(xAxis);
     series->attachAxis(yAxis);
+    LabelCategories();
+}
+
+void StatChartView::LabelCategories()
+{
+    if (FXAxis == nullptr)
+        return;
+    for (const QString &label : FXAxis->categoriesLabels())
+        FXAxis->remove(label);
+    const qsizetype count = FCategories.size();
+    if (count == 0)
+        return;
+    const QFontMetrics metrics(FXAxis->labelsFont());
+    int longest = 0;
+    for (const QString &category : FCategories)
+        longest = std::max(longest, metrics.horizontalAdvance(category));
+    // The view less the room the value axis and the margins take: the plot itself is laid
+    // out only after the labels are chosen.
+    const double width = std::max(100, this->width() - 150);
+    const double slot = width / double(count);
+    const double upright = longest + metrics.averageCharWidth() * 2;
+    const double turned = metrics.height() * 1.4;
+    int step = 1;
+    int angle = 0;
+    if (slot < upright) {
+        angle = -90;
+        step = int(std::ceil(turned / slot));
+        // Turned labels that would need fewer skips than upright ones are worth their height.
+        if (step >= int(std::ceil(upright / slot))) {
+            angle = 0;
+            step = int(std::ceil(upright / slot));
+        }
+    }
+    FXAxis->setLabelsAngle(angle);
+    for (qsizetype i = 0; i < count; i += step)
+        FXAxis->append(FCategories[i], double(i));
+}
+
+QStringList StatChartView::ShownLabels() const
+{
+    return FXAxis == nullptr ? QStringList() : FXAxis->categoriesLabels();
+}
+
+void StatChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    LabelCategories();
 }
 
 QString StatChartView::SaveAsPng(const QString &path) const
@@ -264,9 +317,9 @@ void StatChartView::contextMenuEvent(QContextMenuEvent *event)
         return;
     const QString name
         = StampedFileName(window()->windowTitle(), QDate::currentDate()) + QStringLiteral(".png");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = ChooseSaveFile(this, save->text(), QDir(folder).filePath(name),
-                                        QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));
+    const QString path
+        = ChooseSaveFile(this, save->text(), ProposedExportPath(name, QStandardPaths::PicturesLocation),
+                         QStringLiteral("PNG图片 (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     const QString problem = SaveAsPng(path);

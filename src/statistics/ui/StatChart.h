@@ -4,6 +4,8 @@
 
 #include <QChartView>
 
+class QCategoryAxis;
+
 // The chart a statistics window shows in place of its grid: one series "TotalMoney" drawn
 // as bars (a colour per bar), a pie, a line, an area or points; the value under the mouse
 // is shown beside it; a right click saves the picture as PNG.
@@ -29,12 +31,21 @@ public:
     int ShownStyle() const { return FStyle; }
     QString SaveAsPng(const QString &path) const; // empty on success, else the reason
 
+    // The categories whose labels the x axis shows (every one when they fit side by
+    // side, else every n-th, turned to read upwards when that lets more of them show).
+    QStringList ShownLabels() const;
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void ShowValue(const QString &label, double value);
+    // Puts the labels of FCategories on FXAxis that fit the width the plot has now.
+    void LabelCategories();
 
+    QCategoryAxis *FXAxis = nullptr;
+    QStringList FCategories;
     QString FXTitle;
     QString FYTitle;
     QString FNoData;

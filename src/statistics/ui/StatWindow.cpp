@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,10 +100,9 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const char *windowName, const
 }
 
 void TfrmStatBase::SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model,
-                               const QMap<int, int> &numberColumns, const QString &chartXTitle)
+                               const QString &chartXTitle)
 {
     FModel = model;
-    FNumberColumns = numberColumns;
     SetupStatGrid(grid);
     grid->setModel(model);
     FResultStack = new QStackedLayout;
@@ -147,7 +147,14 @@ bool TfrmStatBase::btnStatClick()
 {
     if (FResultCaption.isEmpty())
         FResultCaption = gbResult->title();
-    if (!Runner->Start(MakeJob(Conditions->Conditions())))
+    const StatConditions conditions = Conditions->Conditions();
+    const QString problem = StatConditionsProblem(conditions);
+    if (!problem.isEmpty()) {
+        ShowInfoBox(problem);
+        Conditions->edtEnd->setFocus();
+        return false;
+    }
+    if (!Runner->Start(MakeJob(conditions)))
         return false;
     // A disabled button hands the focus on to the next one; it waits on the window
     // instead (where Enter still means 统计) and comes back when the run ends.
@@ -183,10 +190,12 @@ void TfrmStatBase::ShowByStyle()
     if (style == 0) {
         FResultStack->setCurrentIndex(0);
         dbcht1->hide();
+        StyleShown(false);
         return;
     }
-    dbcht1->ShowPoints(style, FChart);
+    StyleShown(true);
     FResultStack->setCurrentIndex(1);
+    dbcht1->ShowPoints(style, FChart);
 }
 
 void TfrmStatBase::ExportGrid(StatExportKind kind)
@@ -205,19 +214,17 @@ void TfrmStatBase::ExportGrid(StatExportKind kind)
               : Format{QStringLiteral("html"), QStringLiteral("Html文件 (*.html)"),
                        Conditions->btnExportHtml};
     const QString name = StampedFileName(windowTitle(), QDate::currentDate());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = ChooseSaveFile(this, format.Button->text(),
-                                        QDir(folder).filePath(name + QLatin1Char('.') + format.Suffix),
+                                        ProposedExportPath(name + QLatin1Char('.') + format.Suffix),
                                         format.Filter, format.Suffix);
     if (path.isEmpty())
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = kind == StatExportKind::Excel
-                             ? ExportModelToXlsx(FModel, path, windowTitle(), &error, FNumberColumns)
-                         : kind == StatExportKind::Word
-                             ? ExportModelToDocx(FModel, path, &error)
-                             : ExportModelToHtml(FModel, path, windowTitle(), &error);
+    const bool written
+        = kind == StatExportKind::Excel  ? ExportModelToXlsx(FModel, path, windowTitle(), &error)
+          : kind == StatExportKind::Word ? ExportModelToDocx(FModel, path, &error)
+                                         : ExportModelToHtml(FModel, path, windowTitle(), &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
         ShowErrorBox(error);

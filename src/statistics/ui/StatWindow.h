@@ -3,7 +3,6 @@
 #include "statistics/ui/StatConditions.h"
 #include "statistics/ui/StatRunner.h"
 
-#include <QMap>
 #include <QWidget>
 
 class QAbstractItemModel;
@@ -31,7 +30,8 @@ public:
     QPushButton *btnCancel = nullptr;
     StatRunner *Runner = nullptr;
 
-    // Starts a run with the conditions as they are set now; false while one is running.
+    // Starts a run with the conditions as they are set now; false while one is running, or
+    // when the conditions cannot be meant (the operator is told why).
     bool btnStatClick();
     void btnExportExcelClick() { ExportGrid(StatExportKind::Excel); }
     void btnExportDocClick() { ExportGrid(StatExportKind::Word); }
@@ -53,17 +53,18 @@ protected:
 
     // Builds the result area; called by the window once its own widgets exist.
     void SetupResult(QWidget *gridHolder, QTableView *grid, StatTableModel *model,
-                     const QMap<int, int> &numberColumns, const QString &chartXTitle);
+                     const QString &chartXTitle);
     // The read that runs on the worker thread; it must not touch the window.
     virtual StatRunner::Job MakeJob(const StatConditions &conditions) const = 0;
     virtual void ResultShown() {}
+    // The chart (true) or the grid is now shown.
+    virtual void StyleShown(bool chart) { Q_UNUSED(chart); }
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
     QStackedLayout *FResultStack = nullptr;
     StatTableModel *FModel = nullptr;
-    QMap<int, int> FNumberColumns;
     QList<StatPoint> FChart;
     QString FResultCaption;
 

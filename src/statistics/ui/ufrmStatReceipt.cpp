@@ -43,7 +43,7 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *parent)
     resultLayout->setContentsMargins(6, 6, 6, 6);
     resultLayout->addWidget(spltr2, 1);
 
-    FMain = new StatTableModel(ReceiptStatHeaders(), this);
+    FMain = new StatTableModel(ReceiptStatHeaders(), ReceiptStatColumnKinds(), this);
     FMain->SetDefaultAlignment(Qt::AlignLeft);
     for (int column = 0; column <= 5; ++column)
         FMain->SetColumnAlignment(column, Qt::AlignHCenter);
@@ -53,9 +53,7 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *parent)
     FDetail->SetDefaultAlignment(Qt::AlignHCenter);
     sgDetail->setModel(FDetail);
     SetupStatGrid(sgDetail);
-    // Days, amounts with two decimals, the price.
-    SetupResult(gbMain, sgMain, FMain, {{6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, -1}},
-                QStringLiteral("开单日期"));
+    SetupResult(gbMain, sgMain, FMain, QStringLiteral("开单日期"));
     sgMain->horizontalHeader()->setDefaultSectionSize(64);
 
     connect(sgMain, &QTableView::clicked, this,
@@ -94,4 +92,9 @@ void TfrmStatReceipt::ResultShown()
     // The guests shown belonged to a receipt of the previous result.
     FDetail->Clear();
     FReceiptNO.clear();
+}
+
+void TfrmStatReceipt::StyleShown(bool chart)
+{
+    grpDetail->setVisible(!chart);
 }

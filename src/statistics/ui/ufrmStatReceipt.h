@@ -34,6 +34,8 @@ public:
 protected:
     StatRunner::Job MakeJob(const StatConditions &conditions) const override;
     void ResultShown() override;
+    // A chart takes the whole result area: the guests belong to rows of the grid.
+    void StyleShown(bool chart) override;
 
 private:
     StatTableModel *FMain = nullptr;

@@ -17,12 +17,12 @@ TfrmStatSale::TfrmStatSale(QWidget *parent)
     auto *resultLayout = new QVBoxLayout(gbResult);
     resultLayout->setContentsMargins(6, 10, 6, 6);
 
-    auto *model = new StatTableModel(SalesStatHeaders(), this);
+    auto *model = new StatTableModel(SalesStatHeaders(), SalesStatColumnKinds(), this);
     model->SetColumnAlignment(0, Qt::AlignHCenter);
     model->SetColumnAlignment(1, Qt::AlignHCenter);
     for (int column = 2; column <= 4; ++column)
         model->SetColumnAlignment(column, Qt::AlignRight);
-    SetupResult(gbResult, sg1, model, {{2, 2}, {3, 2}, {4, 2}}, QStringLiteral("房号"));
+    SetupResult(gbResult, sg1, model, QStringLiteral("房号"));
     InitSalesStatGrid();
     TranslateForm(this);
     FResultCaption = gbResult->title();
