@@ -73,8 +73,10 @@ int RunAddingDesk(const QString &desk, int seconds)
     clock.start();
     for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
         const int guests = 1 + i % 3;
+        QElapsedTimer took;
+        took.start();
         const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
-        Say(added.Stored ? "stored " + added.ReceiptNO
+        Say(added.Stored ? QString("stored %1 %2").arg(added.ReceiptNO).arg(took.nsecsElapsed() / 1000)
                          : "refused " + added.Message + " " + messages->Texts().join('|'));
         messages->Clear();
     }
@@ -187,7 +189,7 @@ private Q_SLOTS:
                 = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             for (const QString &line : lines) {
                 QVERIFY2(line.startsWith("stored "), qPrintable(line));
-                reported.append(line.mid(7));
+                reported.append(line.section(' ', 1, 1));
             }
             delete process;
         }
@@ -221,6 +223,7 @@ private Q_SLOTS:
             desks.append(process);
         }
         QStringList reported;
+        QList<qint64> latencies; // of each add, in microseconds
         for (QProcess *process : desks) {
             QVERIFY(process->waitForFinished((seconds + 60) * 1000));
             QCOMPARE(process->exitCode(), 0);
@@ -229,13 +232,19 @@ private Q_SLOTS:
             int stored = 0;
             for (const QString &line : lines) {
                 QVERIFY2(line.startsWith("stored "), qPrintable(line));
-                reported.append(line.mid(7));
+                reported.append(line.section(' ', 1, 1));
+                latencies.append(line.section(' ', 2, 2).toLongLong());
                 ++stored;
             }
             QVERIFY(stored > 0); // every desk got its turn
             delete process;
         }
         QVERIFY(reported.size() > 40);
+        std::sort(latencies.begin(), latencies.end());
+        qInfo("%lld adds in %d s from four desks: %.1f adds/s, one add p50 %.1f ms, p95 %.1f ms",
+              qint64(reported.size()), seconds, double(reported.size()) / seconds,
+              double(latencies.at(latencies.size() / 2)) / 1000.0,
+              double(latencies.at(latencies.size() * 95 / 100)) / 1000.0);
         QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
         UseServerDatabase(database.Settings());
         QStringList stored = StoredNumbers();
