@@ -20,6 +20,12 @@ QString &LastReason()
     return reason;
 }
 
+bool &LastWasBusy()
+{
+    static bool busy = false;
+    return busy;
+}
+
 const QString ClosedDatasetClass = QStringLiteral("EDatabaseError");
 const QString ClosedDatasetMessage = QStringLiteral("Cannot perform this operation on a closed dataset");
 
@@ -78,6 +84,12 @@ QString ServerConnectionError()
 void RememberFailure(const QSqlError &error)
 {
     LastReason() = CurrentDatabase().FailureReason(error);
+    LastWasBusy() = error.isValid() && CurrentDatabase().IsBusy(error);
+}
+
+bool LastFailureWasBusy()
+{
+    return LastWasBusy();
 }
 
 QString LastFailureReason()

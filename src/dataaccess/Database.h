@@ -92,6 +92,8 @@ public:
     virtual QString ErrorClassName(const QSqlError &error) const = 0;
     virtual QString FailureReason(const QSqlError &error) const = 0;
     virtual void NoteFailure(const QSqlError &error) = 0;
+    // Whether it gave up waiting for a lock another connection holds.
+    virtual bool IsBusy(const QSqlError &error) const = 0;
     // Why the program's connection could not be opened, when the engine can say more than
     // that it failed.
     virtual QString ConnectionError() const = 0;

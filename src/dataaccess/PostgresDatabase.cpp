@@ -252,6 +252,12 @@ public:
         return QString();
     }
 
+    // 55P03: lock_not_available, what the lock timeout ends a wait with.
+    bool IsBusy(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    }
+
     // The connection is asked, and opened again, at its next use; a transaction open on it
     // has been given up by the server.
     void NoteFailure(const QSqlError &) override

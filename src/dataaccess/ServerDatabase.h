@@ -33,6 +33,12 @@ bool UsingServerDatabase();
 QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &connectionName,
                                   QString *error = nullptr);
 
+// How long a session waits for a lock another desk holds (the counter row while it adds)
+// before it gives up with the busy reason, and how long the server lets a transaction sit
+// idle before it ends the session and frees what it held.
+inline constexpr int ServerLockTimeoutSeconds = 5;
+inline constexpr int ServerIdleTransactionSeconds = 15;
+
 // The version of the server schema this program reads and writes (tb_SchemaVersion).
 inline constexpr int ServerSchemaVersion = 2;
 

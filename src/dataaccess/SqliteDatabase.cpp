@@ -190,6 +190,11 @@ public:
     }
 
     void NoteFailure(const QSqlError &) override {}
+    bool IsBusy(const QSqlError &error) const override
+    {
+        const int code = PrimaryCode(error).value_or(SQLITE_OK);
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
     QString ConnectionError() const override { return QString(); }
 
     bool BeginWriteTransaction() override

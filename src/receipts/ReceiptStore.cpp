@@ -59,8 +59,12 @@ bool IsVerifiedAdministrator(const TCurrentUser &claimed)
 const QString StoreFailedText = QStringLiteral("收据没有保存，请检查后重试。");
 
 // The message with the reason the database gave, when it gave one the operator can act on.
+// Another desk holding the database past the wait is no fault to check for: the operator
+// only has to try again, with what is typed still in the editor.
 QString WithReason(const QString &message)
 {
+    if (LastFailureWasBusy())
+        return BusyText;
     const QString reason = LastFailureReason();
     return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
 }

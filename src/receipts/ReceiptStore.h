@@ -84,6 +84,10 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
 StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber);
 StoreResult DeleteAllReceiptsAs(const TCurrentUser &user);
 
+// A write that gave up waiting for another desk storing at the same moment.
+inline const QString BusyText
+    = QStringLiteral("另一台电脑正在保存收据，请稍后重试。这次没有保存，填写的内容保持不变。");
+
 inline const QString EditRefusedText = QStringLiteral("只有管理员才能修改收据！");
 inline const QString DeleteRefusedText = QStringLiteral("只有管理员才能删除收据！");
 

@@ -71,15 +71,40 @@ int RunAddingDesk(const QString &desk, int seconds)
     RecordedMessages messages;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
+    for (int i = 0; i == 0 || clock.elapsed() < seconds * 1000; ++i) {
         const int guests = 1 + i % 3;
         QElapsedTimer took;
         took.start();
         const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
         Say(added.Stored ? QString("stored %1 %2").arg(added.ReceiptNO).arg(took.nsecsElapsed() / 1000)
-                         : "refused " + added.Message + " " + messages->Texts().join('|'));
+                         : QString("refused %1 %2 %3")
+                               .arg(took.nsecsElapsed() / 1000)
+                               .arg(added.Message, messages->Texts().join('|')));
         messages->Clear();
     }
+    return 0;
+}
+
+// A desk that stops answering in the middle of an add, as a frozen laptop or a pulled cable
+// would: the add's steps by hand, the pause (the test stops the process) right after the
+// counter is locked, then the rest of the add.
+int RunStoppingDesk(const QString &desk)
+{
+    RecordedMessages messages;
+    if (!TestConnection(3) || !BeginWriteTransaction())
+        return 3;
+    const std::optional<QString> counted = StoredRunningNumber(true);
+    if (!counted)
+        return 3;
+    Say("locked");
+    QThread::sleep(1);
+    const ReceiptNumberSettings settings = ReadReceiptNumberSettings(*counted);
+    const QString number = ComposeReceiptNumber(settings, QDate::currentDate());
+    if (InsertReceiptMain(Receipt(number, 0)) && StoreRunningNumber(NextRunningNumber(settings.BeginNum))
+        && CommitWriteTransaction())
+        Say("stored " + number);
+    else
+        Say("refused " + messages->Texts().join('|'));
     return 0;
 }
 
@@ -258,6 +283,62 @@ private Q_SLOTS:
         UseServerDatabase(std::nullopt);
     }
 
+    // A desk stopped while it holds the counter keeps the others waiting only for the lock
+    // timeout: their add comes back refused with the busy reason, and the numbers given
+    // after the stopped desk goes on are all different.
+    void aStoppedDeskDoesNotStallTheOthers()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        TestAppDir stoppedComputer(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestAppDir otherComputer(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        const auto desk = [&](const QString &mode, const TestAppDir &computer, const QString &seconds) {
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", mode, computer.Path(), mode, seconds, database.Settings().Database});
+            return process;
+        };
+        QProcess *stopped = desk("stop", stoppedComputer, "0");
+        QVERIFY(stopped->waitForReadyRead(30000));
+        QCOMPARE(stopped->readLine().trimmed(), QByteArray("locked"));
+        ::kill(pid_t(stopped->processId()), SIGSTOP);
+
+        QElapsedTimer waited;
+        waited.start();
+        QProcess *waiting = desk("add", otherComputer, "0");
+        QVERIFY(waiting->waitForFinished((ServerLockTimeoutSeconds + 20) * 1000));
+        const QString refused = QString::fromUtf8(waiting->readAllStandardOutput()).trimmed();
+        QVERIFY2(refused.startsWith("refused ") && refused.contains(BusyText), qPrintable(refused));
+        QVERIFY2(waited.elapsed() < (ServerLockTimeoutSeconds + 4) * 1000, qPrintable(refused));
+        delete waiting;
+
+        ::kill(pid_t(stopped->processId()), SIGCONT);
+        QVERIFY(stopped->waitForFinished(30000));
+        QStringList reported;
+        const QString goesOn = QString::fromUtf8(stopped->readAllStandardOutput()).trimmed();
+        QVERIFY2(goesOn.startsWith("stored "), qPrintable(goesOn));
+        reported.append(goesOn.section(' ', 1, 1));
+        delete stopped;
+
+        QProcess *after = desk("add", otherComputer, "1");
+        QVERIFY(after->waitForFinished(60000));
+        for (const QString &line :
+             QString::fromUtf8(after->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(line.startsWith("stored "), qPrintable(line));
+            reported.append(line.section(' ', 1, 1));
+        }
+        delete after;
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        UseServerDatabase(database.Settings());
+        QStringList stored = StoredNumbers();
+        stored.sort();
+        reported.sort();
+        QCOMPARE(stored, reported);
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
     void killedDesksLoseNothingReported()
     {
         TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
@@ -303,6 +384,8 @@ int main(int argc, char *argv[])
             server->Database = arguments.at(6);
             UseServerDatabase(server);
         }
+        if (arguments.at(2) == "stop")
+            return RunStoppingDesk(arguments.at(4));
         if (arguments.at(2) == "add")
             return RunAddingDesk(arguments.at(4), arguments.value(5).toInt());
         return RunChurningDesk(arguments.at(4));
