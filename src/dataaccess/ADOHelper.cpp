@@ -73,6 +73,10 @@ void ReportStatementError(const QString &functionName, const QSqlError &error)
     Database &database = CurrentDatabase();
     database.NoteFailure(error);
     RememberFailure(error);
+    // Waiting for another desk is no fault: the caller says to try again, and a technical
+    // report before that would only frighten the operator.
+    if (database.IsBusy(error))
+        return;
     ShowErrorReport(functionName, database.ErrorClassName(error), ErrorMessage(error));
 }
 

@@ -379,7 +379,8 @@ private Q_SLOTS:
         const StoreResult added = AddReceipt(Gathered("0000001"), {guest});
         QVERIFY(!added.Stored);
         QCOMPARE(added.Message, message);
-        QVERIFY(!(*FMessages)->Texts().isEmpty()); // the technical text, in the error report
+        // The technical text, in the error report; none for a wait that is no fault.
+        QCOMPARE((*FMessages)->Texts().isEmpty(), message == BusyText);
         if (other.isOpen()) {
             QSqlQuery(other).exec("rollback");
             other.close();
