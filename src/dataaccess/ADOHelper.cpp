@@ -116,6 +116,16 @@ void RollbackWriteTransaction()
     CurrentDatabase().RollbackWriteTransaction();
 }
 
+bool CommitReplyLost()
+{
+    return CurrentDatabase().CommitReplyLost();
+}
+
+bool SettleLostCommit()
+{
+    return CurrentDatabase().SettleLostCommit();
+}
+
 DatabaseHealth CheckDatabase(QString *details)
 {
     return CurrentDatabase().Check(details);

@@ -101,6 +101,13 @@ public:
     virtual bool BeginWriteTransaction() = 0;
     virtual bool CommitWriteTransaction() = 0;
     virtual void RollbackWriteTransaction() = 0;
+    // Whether the last commit failed because the connection went while its answer was on the
+    // way: the server may have kept the transaction or not.
+    virtual bool CommitReplyLost() const = 0;
+    // After such a commit: connects again and waits until the session that sent it is gone,
+    // so that what it committed is there to be read and nothing of it is still to come.
+    // False when the server cannot be reached (the outcome stays unknown).
+    virtual bool SettleLostCommit() = 0;
 
     virtual DatabaseHealth Check(QString *details) = 0;
     virtual bool IsDamaged() const = 0;

@@ -285,6 +285,7 @@ public:
         }
         FInTransaction = true;
         FTransactionFailed = false;
+        FCommitReplyLost = false;
         return true;
     }
 
@@ -302,8 +303,45 @@ public:
         if (committed)
             return true;
         const QSqlError error = query.lastError();
+        FCommitReplyLost = IsLostConnection(error);
         query.exec(QStringLiteral("ROLLBACK"));
         ReportStatementError(QStringLiteral("ExecSql"), error);
+        return false;
+    }
+
+    bool CommitReplyLost() const override { return FCommitReplyLost; }
+
+    bool SettleLostCommit() override
+    {
+        const qint64 lost = FSessionId;
+        // A server that restarts takes a few seconds to take sessions again.
+        bool connected = false;
+        for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
+            if (attempt > 0)
+                QThread::sleep(1);
+            connected = TestConnection(3);
+        }
+        if (!connected)
+            return false;
+        // The old session may still hold its transaction open (a cut the server has not
+        // noticed yet): ending it rolls back what it did not commit, and a commit it was
+        // writing finishes first. Once it is gone its outcome is final.
+        QSqlQuery query(DatabaseConnection());
+        query.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                     "where pid = ? and pid <> pg_backend_pid()"));
+        query.addBindValue(lost);
+        if (!query.exec())
+            return false;
+        QSqlQuery gone(DatabaseConnection());
+        gone.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"));
+        for (int wait = 0; wait < 50; ++wait) {
+            gone.bindValue(0, lost);
+            if (!gone.exec() || !gone.next())
+                return false;
+            if (gone.value(0).toInt() == 0)
+                return true;
+            QThread::msleep(100);
+        }
         return false;
     }
 
@@ -346,6 +384,10 @@ private:
         QString error;
         QSqlDatabase db = OpenServerConnection(FServer, ProgramConnectionName, &error);
         if (db.isOpen() && EnsureServerSchema(db, &error)) {
+            QSqlQuery session(db);
+            FSessionId = session.exec(QStringLiteral("select pg_backend_pid()")) && session.next()
+                             ? session.value(0).toLongLong()
+                             : 0;
             FOpenError.clear();
             return true;
         }
@@ -362,6 +404,9 @@ private:
     bool FSuspect = false;
     bool FInTransaction = false;
     bool FTransactionFailed = false;
+    bool FCommitReplyLost = false;
+    // The server's process of the program's connection, to wait for after a lost commit.
+    qint64 FSessionId = 0;
     QString FOpenError;
 };
 

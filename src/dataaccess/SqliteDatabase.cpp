@@ -226,6 +226,9 @@ public:
         return false;
     }
 
+    bool CommitReplyLost() const override { return false; }
+    bool SettleLostCommit() override { return true; }
+
     void RollbackWriteTransaction() override
     {
         QSqlQuery(DatabaseConnection()).exec(QStringLiteral("ROLLBACK"));
