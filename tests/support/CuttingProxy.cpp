@@ -198,9 +198,10 @@ void CuttingProxy::Run()
             }
         }
         if (cutNow) {
+            // Known as cut before the program can see it.
+            FCut = true;
             for (Link &link : links)
                 Close(link);
-            FCut = true;
         }
         std::erase_if(links, [](const Link &link) { return link.Client < 0; });
         if (watched[0].revents != 0) {
