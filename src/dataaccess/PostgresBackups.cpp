@@ -19,11 +19,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUuid>
 #include <QVersionNumber>
 
 #include <optional>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace BackupSteps;
 
@@ -97,9 +100,10 @@ struct ToolRun
     QString Reason; // why not, when !Ok
 };
 
-// Runs a PostgreSQL tool without a shell. For a server, the password goes into a password
-// file only this user may read (removed when the run ends) named by PGPASSFILE in the
-// child's environment; the SSL mode and the program's name travel the same way.
+// Runs a PostgreSQL tool without a shell. For a server, the password travels in the child's
+// environment (PGPASSWORD), which only this user and the administrator can read, and which
+// ends with the child: no file holding it can outlive a killed tool. The SSL mode and the
+// program's name travel the same way.
 ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerSettings *server,
                 const CopyProgress &progress)
 {
@@ -113,21 +117,10 @@ ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerS
         return run;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QTemporaryFile passwordFile; // 0600 from the start
     if (server) {
         if (!server->Password.isEmpty()) {
-            QString escaped = server->Password;
-            escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                .replace(QLatin1Char(':'), QStringLiteral("\\:"));
-            if (!passwordFile.open()
-                || passwordFile.write(QStringLiteral("*:*:*:*:").toUtf8() + escaped.toUtf8() + '\n') < 0
-                || !passwordFile.flush()) {
-                run.Reason
-                    = TranslateText(QStringLiteral("无法写入临时文件：%1")).arg(passwordFile.errorString());
-                return run;
-            }
-            environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
-            environment.remove(QStringLiteral("PGPASSWORD"));
+            environment.insert(QStringLiteral("PGPASSWORD"), server->Password);
+            environment.remove(QStringLiteral("PGPASSFILE"));
         }
         // As the program's own connection does: a hand-edited mode libpq does not know is
         // taken for the default instead of failing every backup.
@@ -144,6 +137,13 @@ ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerS
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The tool dies with the program: a killed backup leaves no pg_dump behind writing on.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start();
     if (!process.waitForStarted()) {
         run.Reason = TranslateText(QStringLiteral("无法运行 %1：%2")).arg(name, process.errorString());

@@ -9,6 +9,7 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -83,6 +84,32 @@ struct DataFolder
         config.write(("[Main]\nDatabaseBackupPath=" + Backups + "\n").toUtf8());
     }
 };
+
+// Points the data folder's configuration at the server account, and chooses it when enabled.
+void UseServerIn(const QString &config, const ServerSettings &account, bool enabled)
+{
+    auto write = [&config](const Setting<QString> &setting, const QString &value) {
+        QVERIFY(IniWriteString(setting.Section, setting.Key, value, config));
+    };
+    write(Settings::SqlServerDataSource, account.Host);
+    write(Settings::SqlServerPort, QString::number(account.Port));
+    write(Settings::SqlServerDatabase, account.Database);
+    write(Settings::SqlServerUserID, account.User);
+    write(Settings::SqlServerPassword, EncryptString(account.Password, SqlServerCipherKey()));
+    write(Settings::SqlServerSslMode, "disable");
+    if (enabled)
+        QVERIFY(
+            IniWriteBool(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, true, config));
+}
+
+bool ProcessIsGone(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
 
 } // namespace
 
@@ -173,16 +200,9 @@ private Q_SLOTS:
         DataFolder data;
         const QString config = data.Data + "/Config.ini";
         const ServerSettings account = server.Settings();
-        auto write = [&config](const Setting<QString> &setting, const QString &value) {
-            QVERIFY(IniWriteString(setting.Section, setting.Key, value, config));
-        };
-        write(Settings::SqlServerDataSource, account.Host);
-        write(Settings::SqlServerPort, QString::number(account.Port));
-        write(Settings::SqlServerDatabase, account.Database);
-        write(Settings::SqlServerUserID, account.User);
-        write(Settings::SqlServerPassword, EncryptString(account.Password, SqlServerCipherKey()));
-        write(Settings::SqlServerSslMode, "disable");
-        write(Settings::ReceiptNOBeginNum, "42");
+        UseServerIn(config, account, false);
+        QVERIFY(IniWriteString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "42",
+                               config));
 
         QCOMPARE(Ctl({"--data", data.Data, "migrate"}).Code, 2);
         Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
@@ -225,6 +245,49 @@ private Q_SLOTS:
         QVERIFY2(run.Code == 0 && run.Out.contains("已还原到服务器上的数据库"),
                  qPrintable(run.Out + run.Err));
         QCOMPARE(Digest(data.Database), file);
+    }
+
+    // A backup killed while pg_dump runs: the dump goes with it, and the password was in no
+    // file that could stay behind.
+    void aKilledServerBackupLeavesNoToolNorPassword()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), true);
+        QTemporaryDir tools;
+        QTemporaryDir temporary;
+        QFile fake(tools.path() + "/pg_dump");
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write(("#!/bin/sh\necho $$ > " + tools.path() + "/pid\nexec sleep 60\n").toUtf8());
+        fake.close();
+        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess ctl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
+        environment.insert("TMPDIR", temporary.path());
+        ctl.setProcessEnvironment(environment);
+        ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "backup"});
+        QVERIFY(ctl.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.path() + "/pid"), 30000);
+        QTRY_VERIFY(QFileInfo(tools.path() + "/pid").size() > 0);
+        QFile pidFile(tools.path() + "/pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 dump = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(dump > 0);
+        ctl.kill();
+        QVERIFY(ctl.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessIsGone(dump), 5000);
+        const QByteArray password = server.Settings().Password.toUtf8();
+        for (const QString &folder : {temporary.path(), data.Data, data.Root.path()}) {
+            QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains(password), qPrintable(file.fileName()));
+            }
+        }
     }
 
     void keepRemovesTheOldestBeyondN()
