@@ -15,6 +15,16 @@
 
 namespace {
 
+// A desk's share of the restore lock, held as long as its connection: refused while a
+// restore runs, and a restore is refused while a desk holds it.
+bool ShareRestoreLock(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select pg_try_advisory_lock_shared(?)"));
+    query.addBindValue(ServerRestoreLockKey);
+    return query.exec() && query.next() && query.value(0).toBool();
+}
+
 // SQLSTATE classes of PostgreSQL: 08 connection exception, 57P01-57P03 the server shut
 // the session down. libpq's own failures (a broken socket) carry no state at all.
 bool IsLostConnection(const QSqlError &error)
@@ -383,7 +393,9 @@ private:
         Close();
         QString error;
         QSqlDatabase db = OpenServerConnection(FServer, ProgramConnectionName, &error);
-        if (db.isOpen() && EnsureServerSchema(db, &error)) {
+        if (db.isOpen() && !ShareRestoreLock(db))
+            error = QStringLiteral("服务器上的数据库正在还原，请等还原结束后再连接。");
+        else if (db.isOpen() && EnsureServerSchema(db, &error)) {
             QSqlQuery session(db);
             FSessionId = session.exec(QStringLiteral("select pg_backend_pid()")) && session.next()
                              ? session.value(0).toLongLong()

@@ -4,6 +4,7 @@
 #include "connection/DataFolderLock.h"
 #include "connection/TextCipher.h"
 #include "core/IniHelper.h"
+#include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseBackups.h"
 #include "maintenance/Backups.h"
 #include "support/TestServer.h"
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -288,6 +290,55 @@ private Q_SLOTS:
                 QVERIFY2(!file.readAll().contains(password), qPrintable(file.fileName()));
             }
         }
+    }
+
+    // A desk that connects while a restore runs is kept out until it is done, so nothing it
+    // is told stored is dropped by the restore.
+    void aDeskIsKeptOutForTheWholeRestore()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), false);
+        QVERIFY(IniWriteString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "1",
+                               data.Data + "/Config.ini"));
+        Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), true);
+        run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        const QString dump = run.Out.trimmed();
+
+        // pg_restore waits a little before it puts the dump back, and says when it starts.
+        QTemporaryDir tools;
+        const QString real = QStandardPaths::findExecutable("pg_restore");
+        QVERIFY(!real.isEmpty());
+        QFile slow(tools.path() + "/pg_restore");
+        QVERIFY(slow.open(QIODevice::WriteOnly));
+        slow.write(
+            QString("#!/bin/sh\ncase \"$*\" in *--clean*) touch %1/waiting; sleep 3;; esac\nexec %2 \"$@\"\n")
+                .arg(tools.path(), real)
+                .toUtf8());
+        slow.close();
+        QVERIFY(slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess ctl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
+        ctl.setProcessEnvironment(environment);
+        ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "restore", dump});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.path() + "/waiting"), 30000);
+
+        TestAppDir desk(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        UseServerDatabase(server.Settings());
+        QVERIFY(!TestConnection(3));
+        QVERIFY2(ServerConnectionError().contains("正在还原"), qPrintable(ServerConnectionError()));
+        QVERIFY(ctl.waitForFinished(60000));
+        QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.readAllStandardError()));
+        QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
     }
 
     void keepRemovesTheOldestBeyondN()
