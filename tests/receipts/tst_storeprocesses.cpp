@@ -75,11 +75,14 @@ int RunAddingDesk(const QString &desk, int seconds)
         const int guests = 1 + i % 3;
         QElapsedTimer took;
         took.start();
-        const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
+        // Each add's guests carry its own tag, so one refused can be looked for.
+        const QString tag = QString("%1#%2").arg(desk).arg(i);
+        const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, tag));
         Say(added.Stored ? QString("stored %1 %2").arg(added.ReceiptNO).arg(took.nsecsElapsed() / 1000)
-                         : QString("refused %1 %2 %3")
+                         : QString("refused %1 %2 %3 %4 %5")
                                .arg(took.nsecsElapsed() / 1000)
-                               .arg(added.Message, messages->Texts().join('|')));
+                               .arg(tag, added.OutcomeUnknown ? "unknown" : "not-stored", added.Message,
+                                    messages->Texts().join('|')));
         messages->Clear();
     }
     return 0;
@@ -335,6 +338,76 @@ private Q_SLOTS:
         stored.sort();
         reported.sort();
         QCOMPARE(stored, reported);
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
+    // Four desks while the server ends their sessions again and again: an add is stored or
+    // not as reported (or reported unknown), and no number is given twice.
+    void fourDesksKeepTheirWordWhileSessionsAreEnded()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
+        std::vector<std::unique_ptr<TestAppDir>> computers;
+        QList<QProcess *> desks;
+        for (const QString desk : {"east", "west", "north", "south"}) {
+            computers.push_back(
+                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
+                            database.Settings().Database});
+            QVERIFY(process->waitForStarted());
+            desks.append(process);
+        }
+        int ended = 0;
+        {
+            QSqlDatabase chaos = OpenServerConnection(database.Settings(), "chaos");
+            QVERIFY(chaos.isOpen());
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < seconds * 1000) {
+                QThread::msleep(QRandomGenerator::global()->bounded(300, 1500));
+                QSqlQuery query(chaos);
+                QVERIFY(query.exec("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                   "where datname = current_database() and pid <> pg_backend_pid()"));
+                ended += query.next() ? query.value(0).toInt() : 0;
+            }
+        }
+        QSqlDatabase::removeDatabase("chaos");
+        QStringList reported;
+        QStringList notStored; // tags of the adds reported not stored
+        int unknown = 0;
+        for (QProcess *process : desks) {
+            QVERIFY(process->waitForFinished((seconds + 60) * 1000));
+            QCOMPARE(process->exitCode(), 0);
+            const QStringList lines
+                = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                if (line.startsWith("stored "))
+                    reported.append(line.section(' ', 1, 1));
+                else if (line.section(' ', 3, 3) == "unknown")
+                    ++unknown;
+                else
+                    notStored.append(line.section(' ', 2, 2));
+            }
+            delete process;
+        }
+        qInfo("%d sessions ended: %lld adds stored, %lld not stored, %d unknown", ended,
+              qint64(reported.size()), qint64(notStored.size()), unknown);
+        QVERIFY(ended > 0);
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        UseServerDatabase(database.Settings());
+        const QStringList stored = StoredNumbers();
+        for (const QString &number : std::as_const(reported))
+            QVERIFY2(stored.contains(number), qPrintable(number + " was reported stored and is missing"));
+        for (const QString &tag : std::as_const(notStored))
+            QCOMPARE(
+                SingleText(QString("select count(*) from tb_ReceiptDetail where Name like '%1-%%'").arg(tag)),
+                QString("0"));
+        CheckConsistency();
         CloseDatabaseConnection();
         UseServerDatabase(std::nullopt);
     }
