@@ -4,13 +4,14 @@
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"
 #include "common/PublishedFile.h"
+#include "connection/DataFolderLock.h"
+#include "connection/DatabaseChoice.h"
+#include "connection/ServerSettings.h"
 #include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
-#include "connection/DataFolderLock.h"
-#include "connection/DatabaseChoice.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -50,6 +51,10 @@ int main(int argc, char *argv[])
     RemoveUnfinishedTemporaries();
     // The local file or the shared server, once for the whole run; a server that does
     // not answer is reported by the login, never replaced by the local file.
+    if (const QString problem = ServerEnabledProblem(ConfigFile); !problem.isEmpty()) {
+        ShowErrorBox(problem);
+        return 1;
+    }
     UseDatabase(ChooseDatabase(ConfigFile));
     // The whole database file is checked once, beside the login: a large file takes a while,
     // and from the moment it is found damaged nothing more is written into it. It starts

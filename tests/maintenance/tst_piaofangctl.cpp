@@ -341,6 +341,37 @@ private Q_SLOTS:
         UseServerDatabase(std::nullopt);
     }
 
+    // Enabled read as people write it; what is neither on nor off stops the tool with a
+    // reason instead of quietly backing up the local file.
+    void enabledIsReadAsPeopleWriteIt_data()
+    {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        for (const QString off : {"0", "false", "No", "off", ""})
+            QTest::newRow(qPrintable("off: " + off)) << off << 0 << "Data_";
+        for (const QString on : {"1", "true", "YES", "on"})
+            QTest::newRow(qPrintable("on: " + on)) << on << 1 << "服务器";
+        QTest::newRow("neither") << "maybe" << 2 << "Enabled 的值“maybe”无法识别";
+    }
+
+    void enabledIsReadAsPeopleWriteIt()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        DataFolder data;
+        const Setting<bool> &setting = Settings::SqlServerEnabled;
+        QVERIFY(IniWriteString(setting.Section, setting.Key, enabled, data.Data + "/Config.ini"));
+        QVERIFY(IniWriteString(Settings::SqlServerDataSource.Section, Settings::SqlServerDataSource.Key,
+                               "127.0.0.1", data.Data + "/Config.ini"));
+        QVERIFY(IniWriteString(Settings::SqlServerPort.Section, Settings::SqlServerPort.Key, "1",
+                               data.Data + "/Config.ini"));
+        const Run run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == code && (run.Out + run.Err).contains(says),
+                 qPrintable(QString("%1: %2%3").arg(run.Code).arg(run.Out, run.Err)));
+    }
+
     void keepRemovesTheOldestBeyondN()
     {
         DataFolder data;
