@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -102,6 +103,19 @@ void UseServerIn(const QString &config, const ServerSettings &account, bool enab
     if (enabled)
         QVERIFY(
             IniWriteBool(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, true, config));
+}
+
+// Writes a script of that name and makes the process find it before the real tool.
+bool PutToolFirst(QProcess &process, const QString &path, const QString &script)
+{
+    QFile tool(path);
+    if (!tool.open(QIODevice::WriteOnly) || tool.write(script.toUtf8()) < 0)
+        return false;
+    tool.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", QFileInfo(path).path() + ":" + environment.value("PATH"));
+    process.setProcessEnvironment(environment);
+    return tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 bool ProcessIsGone(qint64 pid)
@@ -260,14 +274,10 @@ private Q_SLOTS:
         UseServerIn(data.Data + "/Config.ini", server.Settings(), true);
         QTemporaryDir tools;
         QTemporaryDir temporary;
-        QFile fake(tools.path() + "/pg_dump");
-        QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write(("#!/bin/sh\necho $$ > " + tools.path() + "/pid\nexec sleep 60\n").toUtf8());
-        fake.close();
-        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QProcess ctl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
+        QVERIFY(PutToolFirst(ctl, tools.path() + "/pg_dump",
+                             "#!/bin/sh\necho $$ > " + tools.path() + "/pid\nexec sleep 60\n"));
+        QProcessEnvironment environment = ctl.processEnvironment();
         environment.insert("TMPDIR", temporary.path());
         ctl.setProcessEnvironment(environment);
         ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "backup"});
@@ -314,18 +324,11 @@ private Q_SLOTS:
         QTemporaryDir tools;
         const QString real = QStandardPaths::findExecutable("pg_restore");
         QVERIFY(!real.isEmpty());
-        QFile slow(tools.path() + "/pg_restore");
-        QVERIFY(slow.open(QIODevice::WriteOnly));
-        slow.write(
-            QString("#!/bin/sh\ncase \"$*\" in *--clean*) touch %1/waiting; sleep 3;; esac\nexec %2 \"$@\"\n")
-                .arg(tools.path(), real)
-                .toUtf8());
-        slow.close();
-        QVERIFY(slow.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QProcess ctl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
-        ctl.setProcessEnvironment(environment);
+        QVERIFY(PutToolFirst(
+            ctl, tools.path() + "/pg_restore",
+            QString("#!/bin/sh\ncase \"$*\" in *--clean*) touch %1/waiting; sleep 3;; esac\nexec %2 \"$@\"\n")
+                .arg(tools.path(), real)));
         ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "restore", dump});
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.path() + "/waiting"), 30000);
 

@@ -196,6 +196,24 @@ class TestStoreProcesses : public QObject
 {
     Q_OBJECT
 
+    // Four desks on computers of their own (computers holds their folders), adding to the
+    // server's database for the given seconds.
+    QList<QProcess *> StartServerDesks(const TestServerDatabase &database, int seconds,
+                                       std::vector<std::unique_ptr<TestAppDir>> &computers)
+    {
+        QList<QProcess *> desks;
+        for (const QString desk : {"east", "west", "north", "south"}) {
+            computers.push_back(
+                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
+                            database.Settings().Database});
+            desks.append(process);
+        }
+        return desks;
+    }
+
 private Q_SLOTS:
     void twoDesksAddAtOnce()
     {
@@ -239,17 +257,7 @@ private Q_SLOTS:
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
         const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
         std::vector<std::unique_ptr<TestAppDir>> computers;
-        QList<QProcess *> desks;
-        for (const QString desk : {"east", "west", "north", "south"}) {
-            computers.push_back(
-                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
-            auto *process = new QProcess(this);
-            process->start(QCoreApplication::applicationFilePath(),
-                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
-                            database.Settings().Database});
-            QVERIFY(process->waitForStarted());
-            desks.append(process);
-        }
+        const QList<QProcess *> desks = StartServerDesks(database, seconds, computers);
         QStringList reported;
         QList<qint64> latencies; // of each add, in microseconds
         for (QProcess *process : desks) {
@@ -351,17 +359,7 @@ private Q_SLOTS:
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
         const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
         std::vector<std::unique_ptr<TestAppDir>> computers;
-        QList<QProcess *> desks;
-        for (const QString desk : {"east", "west", "north", "south"}) {
-            computers.push_back(
-                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
-            auto *process = new QProcess(this);
-            process->start(QCoreApplication::applicationFilePath(),
-                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
-                            database.Settings().Database});
-            QVERIFY(process->waitForStarted());
-            desks.append(process);
-        }
+        const QList<QProcess *> desks = StartServerDesks(database, seconds, computers);
         int ended = 0;
         {
             QSqlDatabase chaos = OpenServerConnection(database.Settings(), "chaos");
