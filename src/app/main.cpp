@@ -7,6 +7,7 @@
 #include "connection/DataFolder.h"
 #include "connection/DataFolderLock.h"
 #include "connection/DatabaseChoice.h"
+#include "connection/ServerSettings.h"
 #include "core/DesktopShortcut.h"
 #include "core/IniHelper.h"
 #include "core/ui/WidgetMessagePresenter.h"
@@ -121,6 +122,10 @@ int main(int argc, char *argv[])
     RemoveUnfinishedTemporaries();
     // The local file or the shared server, once for the whole run; a server that does
     // not answer is reported by the login, never replaced by the local file.
+    if (const QString problem = ServerEnabledProblem(ConfigFile); !problem.isEmpty()) {
+        ShowErrorBox(problem);
+        return 1;
+    }
     UseDatabase(ChooseDatabase(ConfigFile));
     // The whole database file is checked once, beside the login: a large file takes a while,
     // and from the moment it is found damaged nothing more is written into it. It starts

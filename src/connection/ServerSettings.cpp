@@ -1,7 +1,8 @@
 #include "ServerSettings.h"
 
-#include "core/IniHelper.h"
 #include "connection/TextCipher.h"
+#include "core/IniHelper.h"
+#include "localisation/LanguageHelper.h"
 
 namespace {
 
@@ -38,10 +39,44 @@ ServerSettings StoredServerSettingsOf(const QString &configFile)
     return server;
 }
 
-std::optional<ServerSettings> ServerToUseOf(const QString &configFile)
+std::optional<bool> ParseEnabled(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word.isEmpty())
+        return false;
+    static const QStringList on{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("yes"),
+                                QStringLiteral("on")};
+    static const QStringList off{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("no"),
+                                 QStringLiteral("off")};
+    if (on.contains(word))
+        return true;
+    if (off.contains(word))
+        return false;
+    return std::nullopt;
+}
+
+namespace {
+
+QString EnabledText(const QString &configFile)
 {
     const Setting<bool> &enabled = Settings::SqlServerEnabled;
-    if (!IniReadBool(enabled.Section, enabled.Key, enabled.Default, configFile))
+    return IniReadString(enabled.Section, enabled.Key, QString(), configFile);
+}
+
+} // namespace
+
+QString ServerEnabledProblem(const QString &configFile)
+{
+    const QString value = EnabledText(configFile);
+    if (ParseEnabled(value))
+        return QString();
+    const QString text = QStringLiteral("Config.ini 中 Enabled 的值“%1”无法识别，请写 1 或 0。");
+    return TranslateText(text).arg(value.left(40));
+}
+
+std::optional<ServerSettings> ServerToUseOf(const QString &configFile)
+{
+    if (!ParseEnabled(EnabledText(configFile)).value_or(false))
         return std::nullopt;
     return StoredServerSettingsOf(configFile);
 }

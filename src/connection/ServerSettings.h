@@ -12,6 +12,13 @@ ServerSettings StoredServerSettings();
 // nullopt (the local file) when it is off.
 std::optional<ServerSettings> ServerToUse();
 
+// What people write for on and off in Config.ini's Enabled: 1/0, true/false, yes/no, on/off
+// in any letter case, nothing for off; nullopt for anything else.
+std::optional<bool> ParseEnabled(const QString &text);
+// Why the Enabled of configFile cannot be read as on or off, in the operator's words; empty
+// when it can. A start reports it instead of quietly working on the local file.
+QString ServerEnabledProblem(const QString &configFile);
+
 // The same from a configuration file other than the program's own (piaofangctl --data).
 ServerSettings StoredServerSettingsOf(const QString &configFile);
 std::optional<ServerSettings> ServerToUseOf(const QString &configFile);

@@ -20,6 +20,12 @@ QString &LastReason()
     return reason;
 }
 
+bool &LastWasBusy()
+{
+    static bool busy = false;
+    return busy;
+}
+
 const QString ClosedDatasetClass = QStringLiteral("EDatabaseError");
 const QString ClosedDatasetMessage = QStringLiteral("Cannot perform this operation on a closed dataset");
 
@@ -67,6 +73,10 @@ void ReportStatementError(const QString &functionName, const QSqlError &error)
     Database &database = CurrentDatabase();
     database.NoteFailure(error);
     RememberFailure(error);
+    // Waiting for another desk is no fault: the caller says to try again, and a technical
+    // report before that would only frighten the operator.
+    if (database.IsBusy(error))
+        return;
     ShowErrorReport(functionName, database.ErrorClassName(error), ErrorMessage(error));
 }
 
@@ -78,6 +88,12 @@ QString ServerConnectionError()
 void RememberFailure(const QSqlError &error)
 {
     LastReason() = CurrentDatabase().FailureReason(error);
+    LastWasBusy() = error.isValid() && CurrentDatabase().IsBusy(error);
+}
+
+bool LastFailureWasBusy()
+{
+    return LastWasBusy();
 }
 
 QString LastFailureReason()
@@ -98,6 +114,16 @@ bool CommitWriteTransaction()
 void RollbackWriteTransaction()
 {
     CurrentDatabase().RollbackWriteTransaction();
+}
+
+bool CommitReplyLost()
+{
+    return CurrentDatabase().CommitReplyLost();
+}
+
+bool SettleLostCommit()
+{
+    return CurrentDatabase().SettleLostCommit();
 }
 
 DatabaseHealth CheckDatabase(QString *details)

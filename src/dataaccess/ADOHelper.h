@@ -115,6 +115,13 @@ void ReportStatementError(const QString &functionName, const QSqlError &error);
 // Ends it without keeping anything.
 void RollbackWriteTransaction();
 
+// Whether the last commit failed with its answer lost to a broken connection (a server's;
+// the file's commit is never in doubt). Then SettleLostCommit connects again and waits for
+// the old session to be gone, after which a read tells whether the write was kept; false
+// when the server cannot be reached.
+bool CommitReplyLost();
+bool SettleLostCommit();
+
 // Why the server could not be used the last time a connection to it was opened (it
 // did not answer, refused the login, or its schema is not the program's), in the words
 // of the driver or of the schema check; empty when it was opened, and on the local file.

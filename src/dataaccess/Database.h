@@ -92,6 +92,8 @@ public:
     virtual QString ErrorClassName(const QSqlError &error) const = 0;
     virtual QString FailureReason(const QSqlError &error) const = 0;
     virtual void NoteFailure(const QSqlError &error) = 0;
+    // Whether it gave up waiting for a lock another connection holds.
+    virtual bool IsBusy(const QSqlError &error) const = 0;
     // Why the program's connection could not be opened, when the engine can say more than
     // that it failed.
     virtual QString ConnectionError() const = 0;
@@ -99,6 +101,13 @@ public:
     virtual bool BeginWriteTransaction() = 0;
     virtual bool CommitWriteTransaction() = 0;
     virtual void RollbackWriteTransaction() = 0;
+    // Whether the last commit failed because the connection went while its answer was on the
+    // way: the server may have kept the transaction or not.
+    virtual bool CommitReplyLost() const = 0;
+    // After such a commit: connects again and waits until the session that sent it is gone,
+    // so that what it committed is there to be read and nothing of it is still to come.
+    // False when the server cannot be reached (the outcome stays unknown).
+    virtual bool SettleLostCommit() = 0;
 
     virtual DatabaseHealth Check(QString *details) = 0;
     virtual bool IsDamaged() const = 0;

@@ -9,4 +9,7 @@
 // failure happens. Every failed statement of ADOHelper is remembered here; a caller resets
 // it with RememberFailure(QSqlError()) before the writes it wants to explain.
 QString LastFailureReason();
+// Whether that statement gave up waiting for a lock another desk holds (it is storing at
+// the same moment, or stopped answering while it did): worth trying again in a moment.
+bool LastFailureWasBusy();
 void RememberFailure(const QSqlError &error);

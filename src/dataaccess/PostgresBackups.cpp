@@ -20,11 +20,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUuid>
 #include <QVersionNumber>
 
 #include <optional>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace BackupSteps;
 
@@ -98,9 +101,10 @@ struct ToolRun
     QString Reason; // why not, when !Ok
 };
 
-// Runs a PostgreSQL tool without a shell. For a server, the password goes into a password
-// file only this user may read (removed when the run ends) named by PGPASSFILE in the
-// child's environment; the SSL mode and the program's name travel the same way.
+// Runs a PostgreSQL tool without a shell. For a server, the password travels in the child's
+// environment (PGPASSWORD), which only this user and the administrator can read, and which
+// ends with the child: no file holding it can outlive a killed tool. The SSL mode and the
+// program's name travel the same way.
 ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerSettings *server,
                 const CopyProgress &progress)
 {
@@ -114,21 +118,10 @@ ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerS
         return run;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QTemporaryFile passwordFile; // 0600 from the start
     if (server) {
         if (!server->Password.isEmpty()) {
-            QString escaped = server->Password;
-            escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                .replace(QLatin1Char(':'), QStringLiteral("\\:"));
-            if (!passwordFile.open()
-                || passwordFile.write(QStringLiteral("*:*:*:*:").toUtf8() + escaped.toUtf8() + '\n') < 0
-                || !passwordFile.flush()) {
-                run.Reason
-                    = TranslateText(QStringLiteral("无法写入临时文件：%1")).arg(passwordFile.errorString());
-                return run;
-            }
-            environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
-            environment.remove(QStringLiteral("PGPASSWORD"));
+            environment.insert(QStringLiteral("PGPASSWORD"), server->Password);
+            environment.remove(QStringLiteral("PGPASSFILE"));
         }
         // As the program's own connection does: a hand-edited mode libpq does not know is
         // taken for the default instead of failing every backup.
@@ -145,6 +138,13 @@ ToolRun RunTool(const QString &name, const QStringList &arguments, const ServerS
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The tool dies with the program: a killed backup leaves no pg_dump behind writing on.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start();
     if (!process.waitForStarted()) {
         run.Reason = TranslateText(QStringLiteral("无法运行 %1：%2")).arg(name, process.errorString());
@@ -202,38 +202,75 @@ QString DumpProblems(const QString &file, const CopyProgress &progress)
 
 // The other sessions on the server's database, one line each: program, account and
 // address. nullopt (with error) when the server cannot be asked.
-std::optional<QStringList> OtherServerSessions(const ServerSettings &server, QString *error)
+std::optional<QStringList> OtherServerSessions(const QSqlDatabase &db, QString *error)
 {
-    const QString name = QStringLiteral("piaofang-sessions-") + QUuid::createUuid().toString(QUuid::Id128);
-    std::optional<QStringList> sessions;
-    {
-        QSqlDatabase db = OpenServerConnection(server, name, error);
-        if (db.isOpen()) {
-            QSqlQuery query(db);
-            // Without the right to see other accounts' sessions their address reads as
-            // null; they are still counted.
-            if (query.exec(QStringLiteral(
-                    "select coalesce(nullif(application_name, ''), '?'), coalesce(usename, '?'), "
-                    "host(client_addr), client_port from pg_stat_activity where datname = current_database() "
-                    "and pid <> pg_backend_pid() and backend_type = 'client backend' order by "
-                    "backend_start"))) {
-                sessions = QStringList();
-                while (query.next()) {
-                    QString address = query.value(2).toString();
-                    if (address.isEmpty())
-                        address = query.value(3).toInt() == -1 ? TranslateText(QStringLiteral("本机"))
-                                                               : TranslateText(QStringLiteral("地址不明"));
-                    sessions->append(QStringLiteral("%1（%2@%3）")
-                                         .arg(query.value(0).toString(), query.value(1).toString(), address));
-                }
-            } else if (error) {
-                *error = query.lastError().text();
-            }
-        }
+    QSqlQuery query(db);
+    // Without the right to see other accounts' sessions their address reads as null; they
+    // are still counted.
+    if (!query.exec(QStringLiteral(
+            "select coalesce(nullif(application_name, ''), '?'), coalesce(usename, '?'), "
+            "host(client_addr), client_port from pg_stat_activity where datname = current_database() "
+            "and pid <> pg_backend_pid() and backend_type = 'client backend' order by "
+            "backend_start"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
     }
-    QSqlDatabase::removeDatabase(name);
+    QStringList sessions;
+    while (query.next()) {
+        QString address = query.value(2).toString();
+        if (address.isEmpty())
+            address = query.value(3).toInt() == -1 ? TranslateText(QStringLiteral("本机"))
+                                                   : TranslateText(QStringLiteral("地址不明"));
+        sessions.append(
+            QStringLiteral("%1（%2@%3）").arg(query.value(0).toString(), query.value(1).toString(), address));
+    }
     return sessions;
 }
+
+// The session a restore holds for its whole run: it has the database's restore lock, which
+// every desk needs (shared) to connect, so no desk comes in between the check and the end
+// of pg_restore. The server lets the lock go with the session, so a killed tool or a
+// machine that went away cannot keep the desks out.
+class RestoreLock
+{
+public:
+    explicit RestoreLock(const ServerSettings &server) { FDb = OpenServerConnection(server, FName, &FError); }
+    ~RestoreLock()
+    {
+        FDb.close();
+        FDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    RestoreLock(const RestoreLock &) = delete;
+    RestoreLock &operator=(const RestoreLock &) = delete;
+
+    // nullopt with Error() when the server cannot be asked; the sessions in the way, none
+    // when the lock is held.
+    std::optional<QStringList> Take()
+    {
+        if (!FDb.isOpen())
+            return std::nullopt;
+        QSqlQuery query(FDb);
+        query.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
+        query.addBindValue(ServerRestoreLockKey);
+        if (!query.exec() || !query.next()) {
+            FError = query.lastError().text();
+            return std::nullopt;
+        }
+        const bool locked = query.value(0).toBool();
+        std::optional<QStringList> sessions = OtherServerSessions(FDb, &FError);
+        if (sessions && !locked && sessions->isEmpty())
+            sessions->append(TranslateText(QStringLiteral("另一次还原")));
+        return sessions;
+    }
+    QString Error() const { return FError; }
+
+private:
+    const QString FName = QStringLiteral("piaofang-restore-") + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase FDb;
+    QString FError;
+};
 
 class PostgresBackups final : public DatabaseBackups
 {
@@ -300,12 +337,13 @@ public:
         if (!verified.Ok)
             return verified;
 
-        // Restoring under a desk that is working would pull its tables away mid-receipt.
+        // Restoring under a desk that is working would pull its tables away mid-receipt; one
+        // that connected after the check would store receipts the restore then drops.
         CloseDatabaseConnection();
-        QString error;
-        const std::optional<QStringList> sessions = OtherServerSessions(FServer, &error);
+        RestoreLock lock(FServer);
+        const std::optional<QStringList> sessions = lock.Take();
         if (!sessions)
-            return Failed(TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(error));
+            return Failed(TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(lock.Error()));
         if (!sessions->isEmpty()) {
             MaintenanceOutcome refused = Failed(
                 TranslateText(

@@ -15,6 +15,16 @@
 
 namespace {
 
+// A desk's share of the restore lock, held as long as its connection: refused while a
+// restore runs, and a restore is refused while a desk holds it.
+bool ShareRestoreLock(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select pg_try_advisory_lock_shared(?)"));
+    query.addBindValue(ServerRestoreLockKey);
+    return query.exec() && query.next() && query.value(0).toBool();
+}
+
 // SQLSTATE classes of PostgreSQL: 08 connection exception, 57P01-57P03 the server shut
 // the session down. libpq's own failures (a broken socket) carry no state at all.
 bool IsLostConnection(const QSqlError &error)
@@ -252,6 +262,12 @@ public:
         return QString();
     }
 
+    // 55P03: lock_not_available, what the lock timeout ends a wait with.
+    bool IsBusy(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    }
+
     // The connection is asked, and opened again, at its next use; a transaction open on it
     // has been given up by the server.
     void NoteFailure(const QSqlError &) override
@@ -279,6 +295,7 @@ public:
         }
         FInTransaction = true;
         FTransactionFailed = false;
+        FCommitReplyLost = false;
         return true;
     }
 
@@ -296,8 +313,45 @@ public:
         if (committed)
             return true;
         const QSqlError error = query.lastError();
+        FCommitReplyLost = IsLostConnection(error);
         query.exec(QStringLiteral("ROLLBACK"));
         ReportStatementError(QStringLiteral("ExecSql"), error);
+        return false;
+    }
+
+    bool CommitReplyLost() const override { return FCommitReplyLost; }
+
+    bool SettleLostCommit() override
+    {
+        const qint64 lost = FSessionId;
+        // A server that restarts takes a few seconds to take sessions again.
+        bool connected = false;
+        for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
+            if (attempt > 0)
+                QThread::sleep(1);
+            connected = TestConnection(3);
+        }
+        if (!connected)
+            return false;
+        // The old session may still hold its transaction open (a cut the server has not
+        // noticed yet): ending it rolls back what it did not commit, and a commit it was
+        // writing finishes first. Once it is gone its outcome is final.
+        QSqlQuery query(DatabaseConnection());
+        query.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                     "where pid = ? and pid <> pg_backend_pid()"));
+        query.addBindValue(lost);
+        if (!query.exec())
+            return false;
+        QSqlQuery gone(DatabaseConnection());
+        gone.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"));
+        for (int wait = 0; wait < 50; ++wait) {
+            gone.bindValue(0, lost);
+            if (!gone.exec() || !gone.next())
+                return false;
+            if (gone.value(0).toInt() == 0)
+                return true;
+            QThread::msleep(100);
+        }
         return false;
     }
 
@@ -339,7 +393,13 @@ private:
         Close();
         QString error;
         QSqlDatabase db = OpenServerConnection(FServer, ProgramConnectionName, &error);
-        if (db.isOpen() && EnsureServerSchema(db, &error)) {
+        if (db.isOpen() && !ShareRestoreLock(db))
+            error = QStringLiteral("服务器上的数据库正在还原，请等还原结束后再连接。");
+        else if (db.isOpen() && EnsureServerSchema(db, &error)) {
+            QSqlQuery session(db);
+            FSessionId = session.exec(QStringLiteral("select pg_backend_pid()")) && session.next()
+                             ? session.value(0).toLongLong()
+                             : 0;
             FOpenError.clear();
             return true;
         }
@@ -356,6 +416,9 @@ private:
     bool FSuspect = false;
     bool FInTransaction = false;
     bool FTransactionFailed = false;
+    bool FCommitReplyLost = false;
+    // The server's process of the program's connection, to wait for after a lost commit.
+    qint64 FSessionId = 0;
     QString FOpenError;
 };
 

@@ -3,9 +3,11 @@
 #include "dataaccess/ServerSchema.h"
 #include "dataaccess/ServerSchemaUpgrade.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QSysInfo>
 
 namespace {
 
@@ -35,6 +37,25 @@ std::optional<bool> HasTable(const QSqlDatabase &db, const QString &table)
     return query.value(0).toBool();
 }
 
+// A desk that stops answering (a frozen laptop, a pulled cable) must not hold the
+// counter's lock for the hours the operating system's keepalive takes: the others give up
+// waiting after ServerLockTimeoutSeconds, the server ends a transaction left idle, and
+// both ends probe a silent peer every few seconds. The session carries the desk's name,
+// so a refusal elsewhere can say which desk holds the database.
+QString ServerConnectOptions(const QString &sslMode)
+{
+    QString desk = QSysInfo::machineHostName();
+    desk.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")));
+    const QString applicationName = (QStringLiteral("piaofang ") + desk).left(60);
+    return QStringLiteral("sslmode=%1;connect_timeout=5;application_name='%2';"
+                          "keepalives=1;keepalives_idle=10;keepalives_interval=5;keepalives_count=3;"
+                          "options='-c lock_timeout=%3s -c idle_in_transaction_session_timeout=%4s "
+                          "-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3'")
+        .arg(sslMode, applicationName)
+        .arg(ServerLockTimeoutSeconds)
+        .arg(ServerIdleTransactionSeconds);
+}
+
 } // namespace
 
 QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &connectionName, QString *error)
@@ -51,8 +72,7 @@ QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &c
     // An unknown mode would make libpq refuse with a message about its own syntax; the
     // settings window offers only the known ones, so a hand-edited one falls back.
     const QString sslMode = IsSslMode(server.SslMode) ? server.SslMode : QStringLiteral("prefer");
-    db.setConnectOptions(
-        QStringLiteral("sslmode=%1;connect_timeout=5;application_name=piaofang").arg(sslMode));
+    db.setConnectOptions(ServerConnectOptions(sslMode));
     if (!db.open()) {
         if (error)
             *error = db.lastError().text();

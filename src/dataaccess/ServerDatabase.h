@@ -33,6 +33,16 @@ bool UsingServerDatabase();
 QSqlDatabase OpenServerConnection(const ServerSettings &server, const QString &connectionName,
                                   QString *error = nullptr);
 
+// How long a session waits for a lock another desk holds (the counter row while it adds)
+// before it gives up with the busy reason, and how long the server lets a transaction sit
+// idle before it ends the session and frees what it held.
+inline constexpr int ServerLockTimeoutSeconds = 5;
+inline constexpr int ServerIdleTransactionSeconds = 15;
+
+// The advisory lock of a restore: a restore holds it alone for its whole run, every desk's
+// connection holds it shared, so neither starts while the other is on the database.
+inline constexpr qint64 ServerRestoreLockKey = 0x7069616f66616e67;
+
 // The version of the server schema this program reads and writes (tb_SchemaVersion).
 inline constexpr int ServerSchemaVersion = 2;
 

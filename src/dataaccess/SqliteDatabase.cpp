@@ -190,6 +190,11 @@ public:
     }
 
     void NoteFailure(const QSqlError &) override {}
+    bool IsBusy(const QSqlError &error) const override
+    {
+        const int code = PrimaryCode(error).value_or(SQLITE_OK);
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
     QString ConnectionError() const override { return QString(); }
 
     bool BeginWriteTransaction() override
@@ -220,6 +225,9 @@ public:
         ReportStatementError(QStringLiteral("ExecSql"), error);
         return false;
     }
+
+    bool CommitReplyLost() const override { return false; }
+    bool SettleLostCommit() override { return true; }
 
     void RollbackWriteTransaction() override
     {

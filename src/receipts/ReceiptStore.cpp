@@ -10,6 +10,8 @@
 
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace {
 
 std::optional<Money> ReadNumber(const QString &field, const QString &text, QString &error)
@@ -54,6 +56,14 @@ bool DeleteAllReceipts()
     return main.has_value() && details.has_value();
 }
 
+std::optional<int> CountRows(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query;
+    if (!GetQuery(query, sql, values) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
 bool IsVerifiedAdministrator(const TCurrentUser &claimed)
 {
     const std::optional<TCurrentUser> verified = VerifiedOperator(claimed);
@@ -63,8 +73,12 @@ bool IsVerifiedAdministrator(const TCurrentUser &claimed)
 const QString StoreFailedText = QStringLiteral("收据没有保存，请检查后重试。");
 
 // The message with the reason the database gave, when it gave one the operator can act on.
+// Another desk holding the database past the wait is no fault to check for: the operator
+// only has to try again, with what is typed still in the editor.
 QString WithReason(const QString &message)
 {
+    if (LastFailureWasBusy())
+        return BusyText;
     const QString reason = LastFailureReason();
     return reason.isEmpty() ? message : message + QStringLiteral("（原因：%1）").arg(reason);
 }
@@ -88,6 +102,56 @@ bool MoveToFreeNumber(TReceiptMain &receipt, const ReceiptNumberSettings &settin
     receipt.ReceiptNO = free->ReceiptNO;
     nextRunning = NextRunningNumber(free->RunningNumber);
     return true;
+}
+
+// How many receipts are stored under the number as sent and at the moment it was issued, and
+// how many guests are stored under the number; nullopt when the database cannot say.
+std::optional<std::pair<int, int>> CountStored(const TReceiptMain &receipt)
+{
+    QSqlQuery query;
+    if (!GetQuery(query,
+                  QStringLiteral(" select (select count(*) from tb_ReceiptMain where ReceiptNO=? and "
+                                 "ReceiptDate=? and RoomNo=?), (select count(*) from tb_ReceiptDetail "
+                                 "where ReceiptNO=?)"),
+                  {receipt.ReceiptNO, receipt.ReceiptDate, receipt.Room.RoomNo, receipt.ReceiptNO})
+        || !query.next())
+        return std::nullopt;
+    return std::pair{query.value(0).toInt(), query.value(1).toInt()};
+}
+
+// Whether the receipt is stored as it was sent, with all its guests: the moment it was
+// issued and its room tell it from one another desk may have stored under the same number
+// since.
+std::optional<bool> IsStoredAsSent(const TReceiptMain &receipt, int guests)
+{
+    const std::optional<std::pair<int, int>> counted = CountStored(receipt);
+    if (!counted)
+        return std::nullopt;
+    return counted->first == 1 && counted->second == guests;
+}
+
+// The connection went while the server answered the commit: connect again, wait until the
+// lost session is over, then read what it left. The operator is told which of the three it
+// is, so that a stay is neither entered twice nor taken for stored when it is not.
+enum class LostCommit { Kept, NotKept, Unknown };
+
+LostCommit SettleWrite(const std::function<std::optional<bool>()> &kept)
+{
+    if (!SettleLostCommit())
+        return LostCommit::Unknown;
+    const std::optional<bool> found = kept();
+    if (!found)
+        return LostCommit::Unknown;
+    return *found ? LostCommit::Kept : LostCommit::NotKept;
+}
+
+void ReportSettled(StoreResult &result, LostCommit outcome, const QString &kept, const QString &notKept,
+                   const QString &unknown)
+{
+    result.Stored = outcome == LostCommit::Kept;
+    result.OutcomeUnknown = outcome == LostCommit::Unknown;
+    result.Message = outcome == LostCommit::Kept ? kept : outcome == LostCommit::NotKept ? notKept : unknown;
+    ShowInfoBox(result.Message);
 }
 
 } // namespace
@@ -234,6 +298,14 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
                && InsertReceiptDetails(receipt.ReceiptNO, stored)
                && (!counter.MovesWithTransaction() || counter.Write(nextRunning));
     });
+    if (!result.Stored && CommitReplyLost()) {
+        const int sent = int(stored.size());
+        ReportSettled(result, SettleWrite([&] { return IsStoredAsSent(receipt, sent); }),
+                      TranslateText(LostAddKeptText).arg(receipt.ReceiptNO), LostAddNotKeptText, LostAddUnknownText);
+        if (result.Stored)
+            result.ReceiptNO = receipt.ReceiptNO;
+        return result;
+    }
     if (!result.Stored) {
         result.Message = WithReason(StoreFailedText);
         return result;
@@ -288,6 +360,14 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
                && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
+    if (!result.Stored && CommitReplyLost()) {
+        const int sent = int(stored.size());
+        ReportSettled(result, SettleWrite([&] { return IsStoredAsSent(receipt, sent); }), LostChangeKeptText,
+                      LostChangeNotKeptText, LostChangeUnknownText);
+        if (result.Stored)
+            result.ReceiptNO = receipt.ReceiptNO;
+        return result;
+    }
     if (!result.Stored) {
         result.Message = WithReason(notChanged);
         return result;
@@ -311,6 +391,14 @@ StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumb
     }
     result.Stored = RunInTransaction([&] { return DeleteReceipt(receiptNumber); });
     result.ReceiptNO = receiptNumber;
+    if (!result.Stored && CommitReplyLost())
+        ReportSettled(result, SettleWrite([&]() -> std::optional<bool> {
+                          const std::optional<int> left = CountRows(
+                              QStringLiteral(" select count(*) from tb_ReceiptMain where ReceiptNO=?"),
+                              {receiptNumber});
+                          return left ? std::optional<bool>(*left == 0) : std::nullopt;
+                      }),
+                      LostDeleteKeptText, LostDeleteNotKeptText, LostDeleteUnknownText);
     return result;
 }
 

@@ -59,7 +59,33 @@ struct StoreResult
     bool Stored = false;
     QString ReceiptNO; // the number the receipt was stored under
     QString Message;   // why not, in the operator's words; empty when stored
+    // The connection went while the server answered, and could not be had again to ask
+    // what it kept: the history must be checked before the stay is entered again.
+    bool OutcomeUnknown = false;
 };
+
+// A write whose commit went unanswered because the connection went: found kept or not
+// after connecting again, or not to be found out.
+inline const QString LostAddKeptText
+    = QStringLiteral("保存时与数据库服务器的连接断开了。重新连接后查明：收据已保存为 %1。");
+inline const QString LostAddNotKeptText
+    = QStringLiteral("保存时与数据库服务器的连接断开了。重新连接后查明：收据没有保存，请再保存一次。");
+inline const QString LostAddUnknownText
+    = QStringLiteral("保存时与数据库服务器的连接断开了，无法确认收据是否已经保存。请先在收据记录中查找这张收"
+                     "据，再决定是否重新录入。");
+inline const QString LostChangeKeptText
+    = QStringLiteral("保存修改时与数据库服务器的连接断开了。重新连接后查明：修改已保存。");
+inline const QString LostChangeNotKeptText
+    = QStringLiteral("保存修改时与数据库服务器的连接断开了。重新连接后查明：修改没有保存，原收据保持不变。");
+inline const QString LostChangeUnknownText
+    = QStringLiteral("保存修改时与数据库服务器的连接断开了，无法确认修改是否已经保存。请先在收据记录中查看这"
+                     "张收据，再决定是否重新修改。");
+inline const QString LostDeleteKeptText
+    = QStringLiteral("删除时与数据库服务器的连接断开了。重新连接后查明：收据已删除。");
+inline const QString LostDeleteNotKeptText
+    = QStringLiteral("删除时与数据库服务器的连接断开了。重新连接后查明：收据没有删除。");
+inline const QString LostDeleteUnknownText
+    = QStringLiteral("删除时与数据库服务器的连接断开了，无法确认收据是否已经删除。请先在收据记录中查看。");
 
 // Adds a receipt with its guests in one transaction. A number that is stored already (in
 // any letter case) is replaced by the first composed number from the running number on
@@ -83,6 +109,10 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
 // its guests.
 StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumber);
 StoreResult DeleteAllReceiptsAs(const TCurrentUser &user);
+
+// A write that gave up waiting for another desk storing at the same moment.
+inline const QString BusyText
+    = QStringLiteral("另一台电脑正在保存收据，请稍后重试。这次没有保存，填写的内容保持不变。");
 
 inline const QString EditRefusedText = QStringLiteral("只有管理员才能修改收据！");
 inline const QString DeleteRefusedText = QStringLiteral("只有管理员才能删除收据！");

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -158,6 +159,43 @@ private Q_SLOTS:
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000003"));
+    }
+
+    // Another desk holds the counter past the lock timeout: the add says so once, a click
+    // given while it waited starts no second add, the editor keeps what was typed, and the
+    // add goes through once the other desk is done.
+    void aBusyServerKeepsTheEditorAndTakesOneClick()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        QSqlDatabase other = OpenServerConnection(server.Settings(), "other desk");
+        QSqlQuery holding(other);
+        QVERIFY(holding.exec("begin"));
+        QVERIFY(holding.exec("select Value from tb_Counter for update"));
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        QPushButton *add = form.Editor->btnOnlyAdd;
+        const QPoint middle = add->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(add, new QMouseEvent(type, middle, add->mapToGlobal(middle),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        form.btnOnlyAddClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(desk.Messages->Texts(), QStringList{BusyText});
+        QVERIFY(add->isEnabled());
+        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000001"));
+        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+
+        QVERIFY(holding.exec("rollback"));
+        desk.Messages->Clear();
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+        holding = QSqlQuery();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other desk");
     }
 
     void aNumberThatIsNoNumberStopsTheAdd()

@@ -32,6 +32,32 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("wrong")));
     }
 
+    // A desk that stops answering holds no lock for long: every session gives up waiting,
+    // ends an idle transaction and probes a silent peer within seconds, and says which desk
+    // it is.
+    void everySessionBoundsItsWaits()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        {
+            QSqlDatabase db = OpenServerConnection(database.Settings(), QStringLiteral("bounded"));
+            QVERIFY(db.isOpen());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral(
+                "select current_setting('lock_timeout'), "
+                "current_setting('idle_in_transaction_session_timeout'), "
+                "current_setting('tcp_keepalives_idle'), current_setting('application_name')")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("%1s").arg(ServerLockTimeoutSeconds));
+            QCOMPARE(query.value(1).toString(), QStringLiteral("%1s").arg(ServerIdleTransactionSeconds));
+            QCOMPARE(query.value(2).toString(), QStringLiteral("10"));
+            QVERIFY2(query.value(3).toString().startsWith(QStringLiteral("piaofang ")),
+                     qPrintable(query.value(3).toString()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bounded"));
+    }
+
     void createsTheSchemaOnceAndRefusesWhatItDidNotMake()
     {
         QSKIP_WITHOUT_TEST_SERVER();

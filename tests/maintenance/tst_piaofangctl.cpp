@@ -4,16 +4,20 @@
 #include "connection/DataFolderLock.h"
 #include "connection/TextCipher.h"
 #include "core/IniHelper.h"
+#include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseBackups.h"
 #include "maintenance/Backups.h"
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +87,45 @@ struct DataFolder
         config.write(("[Main]\nDatabaseBackupPath=" + Backups + "\n").toUtf8());
     }
 };
+
+// Points the data folder's configuration at the server account, and chooses it when enabled.
+void UseServerIn(const QString &config, const ServerSettings &account, bool enabled)
+{
+    auto write = [&config](const Setting<QString> &setting, const QString &value) {
+        QVERIFY(IniWriteString(setting.Section, setting.Key, value, config));
+    };
+    write(Settings::SqlServerDataSource, account.Host);
+    write(Settings::SqlServerPort, QString::number(account.Port));
+    write(Settings::SqlServerDatabase, account.Database);
+    write(Settings::SqlServerUserID, account.User);
+    write(Settings::SqlServerPassword, EncryptString(account.Password, SqlServerCipherKey()));
+    write(Settings::SqlServerSslMode, "disable");
+    if (enabled)
+        QVERIFY(
+            IniWriteBool(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, true, config));
+}
+
+// Writes a script of that name and makes the process find it before the real tool.
+bool PutToolFirst(QProcess &process, const QString &path, const QString &script)
+{
+    QFile tool(path);
+    if (!tool.open(QIODevice::WriteOnly) || tool.write(script.toUtf8()) < 0)
+        return false;
+    tool.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", QFileInfo(path).path() + ":" + environment.value("PATH"));
+    process.setProcessEnvironment(environment);
+    return tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool ProcessIsGone(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
 
 } // namespace
 
@@ -201,16 +244,9 @@ private Q_SLOTS:
         DataFolder data;
         const QString config = data.Data + "/Config.ini";
         const ServerSettings account = server.Settings();
-        auto write = [&config](const Setting<QString> &setting, const QString &value) {
-            QVERIFY(IniWriteString(setting.Section, setting.Key, value, config));
-        };
-        write(Settings::SqlServerDataSource, account.Host);
-        write(Settings::SqlServerPort, QString::number(account.Port));
-        write(Settings::SqlServerDatabase, account.Database);
-        write(Settings::SqlServerUserID, account.User);
-        write(Settings::SqlServerPassword, EncryptString(account.Password, SqlServerCipherKey()));
-        write(Settings::SqlServerSslMode, "disable");
-        write(Settings::ReceiptNOBeginNum, "42");
+        UseServerIn(config, account, false);
+        QVERIFY(IniWriteString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "42",
+                               config));
 
         QCOMPARE(Ctl({"--data", data.Data, "migrate"}).Code, 2);
         Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
@@ -253,6 +289,118 @@ private Q_SLOTS:
         QVERIFY2(run.Code == 0 && run.Out.contains("已还原到服务器上的数据库"),
                  qPrintable(run.Out + run.Err));
         QCOMPARE(Digest(data.Database), file);
+    }
+
+    // A backup killed while pg_dump runs: the dump goes with it, and the password was in no
+    // file that could stay behind.
+    void aKilledServerBackupLeavesNoToolNorPassword()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), true);
+        QTemporaryDir tools;
+        QTemporaryDir temporary;
+        QProcess ctl;
+        QVERIFY(PutToolFirst(ctl, tools.path() + "/pg_dump",
+                             "#!/bin/sh\necho $$ > " + tools.path() + "/pid\nexec sleep 60\n"));
+        QProcessEnvironment environment = ctl.processEnvironment();
+        environment.insert("TMPDIR", temporary.path());
+        ctl.setProcessEnvironment(environment);
+        ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "backup"});
+        QVERIFY(ctl.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.path() + "/pid"), 30000);
+        QTRY_VERIFY(QFileInfo(tools.path() + "/pid").size() > 0);
+        QFile pidFile(tools.path() + "/pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 dump = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(dump > 0);
+        ctl.kill();
+        QVERIFY(ctl.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessIsGone(dump), 5000);
+        const QByteArray password = server.Settings().Password.toUtf8();
+        for (const QString &folder : {temporary.path(), data.Data, data.Root.path()}) {
+            QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains(password), qPrintable(file.fileName()));
+            }
+        }
+    }
+
+    // A desk that connects while a restore runs is kept out until it is done, so nothing it
+    // is told stored is dropped by the restore.
+    void aDeskIsKeptOutForTheWholeRestore()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), false);
+        QVERIFY(IniWriteString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "1",
+                               data.Data + "/Config.ini"));
+        Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        UseServerIn(data.Data + "/Config.ini", server.Settings(), true);
+        run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
+        const QString dump = run.Out.trimmed();
+
+        // pg_restore waits a little before it puts the dump back, and says when it starts.
+        QTemporaryDir tools;
+        const QString real = QStandardPaths::findExecutable("pg_restore");
+        QVERIFY(!real.isEmpty());
+        QProcess ctl;
+        QVERIFY(PutToolFirst(
+            ctl, tools.path() + "/pg_restore",
+            QString("#!/bin/sh\ncase \"$*\" in *--clean*) touch %1/waiting; sleep 3;; esac\nexec %2 \"$@\"\n")
+                .arg(tools.path(), real)));
+        ctl.start(QStringLiteral(PIAOFANGCTL), {"--data", data.Data, "restore", dump});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.path() + "/waiting"), 30000);
+
+        TestAppDir desk(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        UseServerDatabase(server.Settings());
+        QVERIFY(!TestConnection(3));
+        QVERIFY2(ServerConnectionError().contains("正在还原"), qPrintable(ServerConnectionError()));
+        QVERIFY(ctl.waitForFinished(60000));
+        QVERIFY2(ctl.exitCode() == 0, qPrintable(ctl.readAllStandardError()));
+        QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
+    // Enabled read as people write it; what is neither on nor off stops the tool with a
+    // reason instead of quietly backing up the local file.
+    void enabledIsReadAsPeopleWriteIt_data()
+    {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        for (const QString off : {"0", "false", "No", "off", ""})
+            QTest::newRow(qPrintable("off: " + off)) << off << 0 << "Data_";
+        for (const QString on : {"1", "true", "YES", "on"})
+            QTest::newRow(qPrintable("on: " + on)) << on << 1 << "服务器";
+        QTest::newRow("neither") << "maybe" << 2 << "Enabled 的值“maybe”无法识别";
+    }
+
+    void enabledIsReadAsPeopleWriteIt()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        DataFolder data;
+        const Setting<bool> &setting = Settings::SqlServerEnabled;
+        QVERIFY(IniWriteString(setting.Section, setting.Key, enabled, data.Data + "/Config.ini"));
+        QVERIFY(IniWriteString(Settings::SqlServerDataSource.Section, Settings::SqlServerDataSource.Key,
+                               "127.0.0.1", data.Data + "/Config.ini"));
+        QVERIFY(IniWriteString(Settings::SqlServerPort.Section, Settings::SqlServerPort.Key, "1",
+                               data.Data + "/Config.ini"));
+        const Run run = Ctl({"--data", data.Data, "backup"});
+        QVERIFY2(run.Code == code && (run.Out + run.Err).contains(says),
+                 qPrintable(QString("%1: %2%3").arg(run.Code).arg(run.Out, run.Err)));
     }
 
     void keepRemovesTheOldestBeyondN()

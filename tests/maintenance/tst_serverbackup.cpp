@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -189,7 +190,8 @@ private Q_SLOTS:
         QVERIFY(desk.Exec("insert into tb_Remark(Name) values ('typed at the other desk')"));
         const MaintenanceOutcome outcome = RestoreAt(server, backup.File, folder.path(), 10);
         QVERIFY(!outcome.Ok && outcome.InUse);
-        QVERIFY2(outcome.Reason.contains("其他连接") && outcome.Reason.contains("piaofang（"),
+        QVERIFY2(outcome.Reason.contains("其他连接")
+                     && outcome.Reason.contains("piaofang " + QSysInfo::machineHostName()),
                  qPrintable(outcome.Reason));
         QCOMPARE(desk.Values("select Name from tb_Remark"), QString("typed at the other desk"));
         QVERIFY(!QFileInfo::exists(folder.path() + "/" + SafetyCopyFileName(At(10))));

@@ -364,19 +364,18 @@ private Q_SLOTS:
     void failuresSayWhy_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << "full"
-                                   << "磁盘已满";
-        QTest::newRow("read-only") << "readonly"
-                                   << "数据库文件是只读的，或没有写入权限";
-        QTest::newRow("another desk writing") << "locked"
-                                              << "数据库正被另一台电脑或程序占用";
+        QTest::addColumn<QString>("message");
+        const QString failed = "收据没有保存，请检查后重试。（原因：%1）";
+        QTest::newRow("disk full") << "full" << failed.arg("磁盘已满");
+        QTest::newRow("read-only") << "readonly" << failed.arg("数据库文件是只读的，或没有写入权限");
+        // Nothing to check: only to try again in a moment.
+        QTest::newRow("another desk writing") << "locked" << BusyText;
     }
 
     void failuresSayWhy()
     {
         QFETCH(QString, cause);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
         QVERIFY(TestConnection(3));
         QSqlQuery pragma(DatabaseConnection());
         QSqlDatabase other;
@@ -395,8 +394,9 @@ private Q_SLOTS:
         guest.Guest.Address = QString(20000, 'x');
         const StoreResult added = AddReceipt(Gathered("0000001"), {guest});
         QVERIFY(!added.Stored);
-        QCOMPARE(added.Message, "收据没有保存，请检查后重试。（原因：" + reason + "）");
-        QVERIFY(!(*FMessages)->Texts().isEmpty()); // the technical text, in the error report
+        QCOMPARE(added.Message, message);
+        // The technical text, in the error report; none for a wait that is no fault.
+        QCOMPARE((*FMessages)->Texts().isEmpty(), message == BusyText);
         if (other.isOpen()) {
             QSqlQuery(other).exec("rollback");
             other.close();

@@ -59,13 +59,43 @@ int RunAddingDesk(const QString &desk, int seconds)
     RecordedMessages messages;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; clock.elapsed() < seconds * 1000; ++i) {
+    for (int i = 0; i == 0 || clock.elapsed() < seconds * 1000; ++i) {
         const int guests = 1 + i % 3;
-        const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, desk));
-        Say(added.Stored ? "stored " + added.ReceiptNO
-                         : "refused " + added.Message + " " + messages->Texts().join('|'));
+        QElapsedTimer took;
+        took.start();
+        // Each add's guests carry its own tag, so one refused can be looked for.
+        const QString tag = QString("%1#%2").arg(desk).arg(i);
+        const StoreResult added = AddReceipt(Receipt(BuildReceiptNumber(), guests), Guests(guests, tag));
+        Say(added.Stored ? QString("stored %1 %2").arg(added.ReceiptNO).arg(took.nsecsElapsed() / 1000)
+                         : QString("refused %1 %2 %3 %4 %5")
+                               .arg(took.nsecsElapsed() / 1000)
+                               .arg(tag, added.OutcomeUnknown ? "unknown" : "not-stored", added.Message,
+                                    messages->Texts().join('|')));
         messages->Clear();
     }
+    return 0;
+}
+
+// A desk that stops answering in the middle of an add, as a frozen laptop or a pulled cable
+// would: the add's steps by hand, the pause (the test stops the process) right after the
+// counter is locked, then the rest of the add.
+int RunStoppingDesk(const QString &desk)
+{
+    RecordedMessages messages;
+    if (!TestConnection(3) || !BeginWriteTransaction())
+        return 3;
+    const std::optional<QString> counted = StoredRunningNumber(true);
+    if (!counted)
+        return 3;
+    Say("locked");
+    QThread::sleep(1);
+    const ReceiptNumberSettings settings = ReadReceiptNumberSettings(*counted);
+    const QString number = ComposeReceiptNumber(settings, QDate::currentDate());
+    if (InsertReceiptMain(Receipt(number, 0)) && StoreRunningNumber(NextRunningNumber(settings.BeginNum))
+        && CommitWriteTransaction())
+        Say("stored " + number);
+    else
+        Say("refused " + messages->Texts().join('|'));
     return 0;
 }
 
@@ -154,6 +184,24 @@ class TestStoreProcesses : public QObject
 {
     Q_OBJECT
 
+    // Four desks on computers of their own (computers holds their folders), adding to the
+    // server's database for the given seconds.
+    QList<QProcess *> StartServerDesks(const TestServerDatabase &database, int seconds,
+                                       std::vector<std::unique_ptr<TestAppDir>> &computers)
+    {
+        QList<QProcess *> desks;
+        for (const QString desk : {"east", "west", "north", "south"}) {
+            computers.push_back(
+                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
+                            database.Settings().Database});
+            desks.append(process);
+        }
+        return desks;
+    }
+
 private Q_SLOTS:
     void twoDesksAddAtOnce()
     {
@@ -175,7 +223,7 @@ private Q_SLOTS:
                 = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             for (const QString &line : lines) {
                 QVERIFY2(line.startsWith("stored "), qPrintable(line));
-                reported.append(line.mid(7));
+                reported.append(line.section(' ', 1, 1));
             }
             delete process;
         }
@@ -197,18 +245,9 @@ private Q_SLOTS:
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
         const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
         std::vector<std::unique_ptr<TestAppDir>> computers;
-        QList<QProcess *> desks;
-        for (const QString desk : {"east", "west", "north", "south"}) {
-            computers.push_back(
-                std::make_unique<TestAppDir>(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles));
-            auto *process = new QProcess(this);
-            process->start(QCoreApplication::applicationFilePath(),
-                           {"--desk", "add", computers.back()->Path(), desk, QString::number(seconds),
-                            database.Settings().Database});
-            QVERIFY(process->waitForStarted());
-            desks.append(process);
-        }
+        const QList<QProcess *> desks = StartServerDesks(database, seconds, computers);
         QStringList reported;
+        QList<qint64> latencies; // of each add, in microseconds
         for (QProcess *process : desks) {
             QVERIFY(process->waitForFinished((seconds + 60) * 1000));
             QCOMPARE(process->exitCode(), 0);
@@ -217,13 +256,19 @@ private Q_SLOTS:
             int stored = 0;
             for (const QString &line : lines) {
                 QVERIFY2(line.startsWith("stored "), qPrintable(line));
-                reported.append(line.mid(7));
+                reported.append(line.section(' ', 1, 1));
+                latencies.append(line.section(' ', 2, 2).toLongLong());
                 ++stored;
             }
             QVERIFY(stored > 0); // every desk got its turn
             delete process;
         }
         QVERIFY(reported.size() > 40);
+        std::sort(latencies.begin(), latencies.end());
+        qInfo("%lld adds in %d s from four desks: %.1f adds/s, one add p50 %.1f ms, p95 %.1f ms",
+              qint64(reported.size()), seconds, double(reported.size()) / seconds,
+              double(latencies.at(latencies.size() / 2)) / 1000.0,
+              double(latencies.at(latencies.size() * 95 / 100)) / 1000.0);
         QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
         UseServerDatabase(database.Settings());
         QStringList stored = StoredNumbers();
@@ -233,6 +278,122 @@ private Q_SLOTS:
         CheckConsistency();
         // The counter stands after the last number given.
         QCOMPARE(ReadReceiptNumberSettings().BeginNum, NextRunningNumber(reported.last()));
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
+    // A desk stopped while it holds the counter keeps the others waiting only for the lock
+    // timeout: their add comes back refused with the busy reason, and the numbers given
+    // after the stopped desk goes on are all different.
+    void aStoppedDeskDoesNotStallTheOthers()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        TestAppDir stoppedComputer(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestAppDir otherComputer(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        const auto desk = [&](const QString &mode, const TestAppDir &computer, const QString &seconds) {
+            auto *process = new QProcess(this);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {"--desk", mode, computer.Path(), mode, seconds, database.Settings().Database});
+            return process;
+        };
+        QProcess *stopped = desk("stop", stoppedComputer, "0");
+        QVERIFY(stopped->waitForReadyRead(30000));
+        QCOMPARE(stopped->readLine().trimmed(), QByteArray("locked"));
+        ::kill(pid_t(stopped->processId()), SIGSTOP);
+
+        QElapsedTimer waited;
+        waited.start();
+        QProcess *waiting = desk("add", otherComputer, "0");
+        QVERIFY(waiting->waitForFinished((ServerLockTimeoutSeconds + 20) * 1000));
+        const QString refused = QString::fromUtf8(waiting->readAllStandardOutput()).trimmed();
+        QVERIFY2(refused.startsWith("refused ") && refused.contains(BusyText), qPrintable(refused));
+        QVERIFY2(waited.elapsed() < (ServerLockTimeoutSeconds + 4) * 1000, qPrintable(refused));
+        delete waiting;
+
+        ::kill(pid_t(stopped->processId()), SIGCONT);
+        QVERIFY(stopped->waitForFinished(30000));
+        QStringList reported;
+        const QString goesOn = QString::fromUtf8(stopped->readAllStandardOutput()).trimmed();
+        QVERIFY2(goesOn.startsWith("stored "), qPrintable(goesOn));
+        reported.append(goesOn.section(' ', 1, 1));
+        delete stopped;
+
+        QProcess *after = desk("add", otherComputer, "1");
+        QVERIFY(after->waitForFinished(60000));
+        for (const QString &line :
+             QString::fromUtf8(after->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(line.startsWith("stored "), qPrintable(line));
+            reported.append(line.section(' ', 1, 1));
+        }
+        delete after;
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        UseServerDatabase(database.Settings());
+        QStringList stored = StoredNumbers();
+        stored.sort();
+        reported.sort();
+        QCOMPARE(stored, reported);
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+
+    // Four desks while the server ends their sessions again and again: an add is stored or
+    // not as reported (or reported unknown), and no number is given twice.
+    void fourDesksKeepTheirWordWhileSessionsAreEnded()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
+        std::vector<std::unique_ptr<TestAppDir>> computers;
+        const QList<QProcess *> desks = StartServerDesks(database, seconds, computers);
+        int ended = 0;
+        {
+            QSqlDatabase chaos = OpenServerConnection(database.Settings(), "chaos");
+            QVERIFY(chaos.isOpen());
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < seconds * 1000) {
+                QThread::msleep(QRandomGenerator::global()->bounded(300, 1500));
+                QSqlQuery query(chaos);
+                QVERIFY(query.exec("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                   "where datname = current_database() and pid <> pg_backend_pid()"));
+                ended += query.next() ? query.value(0).toInt() : 0;
+            }
+        }
+        QSqlDatabase::removeDatabase("chaos");
+        QStringList reported;
+        QStringList notStored; // tags of the adds reported not stored
+        int unknown = 0;
+        for (QProcess *process : desks) {
+            QVERIFY(process->waitForFinished((seconds + 60) * 1000));
+            QCOMPARE(process->exitCode(), 0);
+            const QStringList lines
+                = QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            for (const QString &line : lines) {
+                if (line.startsWith("stored "))
+                    reported.append(line.section(' ', 1, 1));
+                else if (line.section(' ', 3, 3) == "unknown")
+                    ++unknown;
+                else
+                    notStored.append(line.section(' ', 2, 2));
+            }
+            delete process;
+        }
+        qInfo("%d sessions ended: %lld adds stored, %lld not stored, %d unknown", ended,
+              qint64(reported.size()), qint64(notStored.size()), unknown);
+        QVERIFY(ended > 0);
+        QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
+        UseServerDatabase(database.Settings());
+        const QStringList stored = StoredNumbers();
+        for (const QString &number : std::as_const(reported))
+            QVERIFY2(stored.contains(number), qPrintable(number + " was reported stored and is missing"));
+        for (const QString &tag : std::as_const(notStored))
+            QCOMPARE(
+                SingleText(QString("select count(*) from tb_ReceiptDetail where Name like '%1-%%'").arg(tag)),
+                QString("0"));
+        CheckConsistency();
         CloseDatabaseConnection();
         UseServerDatabase(std::nullopt);
     }
@@ -282,6 +443,8 @@ int main(int argc, char *argv[])
             server->Database = arguments.at(6);
             UseServerDatabase(server);
         }
+        if (arguments.at(2) == "stop")
+            return RunStoppingDesk(arguments.at(4));
         if (arguments.at(2) == "add")
             return RunAddingDesk(arguments.at(4), arguments.value(5).toInt());
         return RunChurningDesk(arguments.at(4));

@@ -287,6 +287,8 @@ int main(int argc, char *argv[])
         return Usage2(QStringLiteral("--to-server 只用于 migrate"));
     // The same database as the program at this data folder: the server when its settings
     // say so, never the local file instead.
+    if (const QString problem = ServerEnabledProblem(arguments.ConfigFile()); !problem.isEmpty())
+        return Usage2(problem);
     UseDatabase(ChooseDatabase(arguments.ConfigFile(), arguments.DataFolder + QStringLiteral("/Data.db")));
     if (command == QLatin1String("backup"))
         return Backup(arguments);

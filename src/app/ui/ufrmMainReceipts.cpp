@@ -15,6 +15,7 @@
 #include "statistics/XlsxExport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -24,6 +25,40 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
+
+namespace {
+
+// A write runs on the window's thread and may wait for another desk up to the server's lock
+// timeout. Meanwhile the operator sees the wait cursor, and the buttons that store are off;
+// the clicks given while it waited are delivered to them still off, before they come back,
+// so an impatient second click never starts a second add.
+class StoringGuard
+{
+public:
+    explicit StoringGuard(std::initializer_list<QWidget *> controls)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (QWidget *control : controls)
+            if (control->isEnabled()) {
+                control->setEnabled(false);
+                FDisabled.append(control);
+            }
+    }
+    ~StoringGuard()
+    {
+        QCoreApplication::processEvents();
+        for (QWidget *control : std::as_const(FDisabled))
+            control->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+    StoringGuard(const StoringGuard &) = delete;
+    StoringGuard &operator=(const StoringGuard &) = delete;
+
+private:
+    QList<QWidget *> FDisabled;
+};
+
+} // namespace
 
 void TfrmMain::ConnectReceiptHandlers()
 {
@@ -75,7 +110,11 @@ QString TfrmMain::AddReceiptFromEditor()
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
         return QString();
-    const StoreResult result = AddReceipt(*receipt, Editor->GuestRows());
+    StoreResult result;
+    {
+        StoringGuard storing{Editor->btnOnlyAdd, Editor->btnAddPrint, Editor->btnEdit};
+        result = AddReceipt(*receipt, Editor->GuestRows());
+    }
     if (!result.Stored) {
         // The operator's input stays in the editor, so nothing typed is lost.
         ShowInfoBox(result.Message);
@@ -133,8 +172,11 @@ void TfrmMain::btnEditClick()
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
         return;
-    const StoreResult result
-        = ChangeReceipt(CurrentUser(), Editor->EditedReceipt(), *receipt, Editor->GuestRows());
+    StoreResult result;
+    {
+        StoringGuard storing{Editor->btnOnlyAdd, Editor->btnAddPrint, Editor->btnEdit};
+        result = ChangeReceipt(CurrentUser(), Editor->EditedReceipt(), *receipt, Editor->GuestRows());
+    }
     if (!result.Stored) {
         ShowInfoBox(result.Message);
         return;

@@ -52,7 +52,7 @@ struct ServerChoice
 
 ServerChoice StoredChoice()
 {
-    return {ReadSetting(Settings::SqlServerEnabled), StoredServerSettings()};
+    return {ServerToUse().has_value(), StoredServerSettings()};
 }
 } // namespace
 
@@ -144,7 +144,7 @@ void TfrmSqlServer::LoadSettings()
     const QString stored = ReadSetting(Settings::SqlServerPassword);
     edPassword->setText(DecryptString(stored, SqlServerCipherKey()).value_or(QString()));
     edDatabase->setText(ReadSetting(Settings::SqlServerDatabase));
-    chkEnabled->setChecked(ReadSetting(Settings::SqlServerEnabled));
+    chkEnabled->setChecked(ServerToUse().has_value());
     const QString mode = ReadSetting(Settings::SqlServerSslMode).trimmed();
     cbSslMode->setCurrentIndex(
         qMax(0, SslModes.indexOf(SslModes.contains(mode) ? mode : QStringLiteral("prefer"))));
