@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 const char *const Usage
@@ -134,10 +135,11 @@ int main(int argc, char *argv[])
     bool checkStarted = false;
     const auto startCheck = [&app, &running, &checkStarted] {
         checkStarted = true;
-        QThread *check = QThread::create([] { CheckDatabase(); });
-        QObject::connect(check, &QThread::finished, &app, [check] {
-            if (DatabaseIsDamaged())
-                ShowErrorBox(DamagedDatabaseText);
+        const auto found = std::make_shared<QString>();
+        QThread *check = QThread::create([found] { *found = CheckDatabaseAtStart(); });
+        QObject::connect(check, &QThread::finished, &app, [check, found] {
+            if (!found->isEmpty())
+                ShowErrorBox(*found);
             check->deleteLater();
         });
         running = check;

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 
 namespace {
 
@@ -129,6 +130,28 @@ bool SettleLostCommit()
 DatabaseHealth CheckDatabase(QString *details)
 {
     return CurrentDatabase().Check(details);
+}
+
+QString CheckDatabaseAtStart()
+{
+    QString details;
+    DatabaseHealth health = CheckDatabase(&details);
+    // The program's own connection, opened behind the login's first frame, plays a killed
+    // writer's journal back (and drops junk); only a journal that stays needs the operator.
+    for (int tries = 0; health == DatabaseHealth::JournalInTheWay && tries < 8; ++tries) {
+        QThread::msleep(250);
+        health = CheckDatabase(&details);
+    }
+    switch (health) {
+    case DatabaseHealth::Damaged:
+        return DamagedDatabaseText;
+    case DatabaseHealth::JournalInTheWay:
+        return details;
+    case DatabaseHealth::Sound:
+    case DatabaseHealth::Unreachable:
+        break;
+    }
+    return {};
 }
 
 bool DatabaseIsDamaged()

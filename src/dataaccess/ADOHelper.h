@@ -81,13 +81,19 @@ QString SqlLines(std::initializer_list<QString> fragments);
 QString SqlLines(const QStringList &fragments);
 
 // What a check of the whole file found.
-enum class DatabaseHealth { Sound, Damaged, Unreachable };
+// JournalInTheWay: a journal beside the file must be played back before it can be read,
+// and the check's read-only connection may not.
+enum class DatabaseHealth { Sound, Damaged, Unreachable, JournalInTheWay };
 
 // Runs SQLite's quick_check over the database file on a connection of its own, so it may
 // run on any thread (on a server: whether it answers). A damaged file is remembered (by its identity on
 // disk): from then on no statement writes into it until another file takes its place, such as a restored one.
 // details, when given, receives what SQLite reported.
 DatabaseHealth CheckDatabase(QString *details = nullptr);
+// The check the program runs at start, on a thread of its own: what it has to tell the
+// operator (the damage, or a journal that keeps the file from being read, by its name and
+// what to do), empty when nothing.
+QString CheckDatabaseAtStart();
 // Whether the file open now is one that CheckDatabase found damaged.
 bool DatabaseIsDamaged();
 

@@ -2,6 +2,7 @@
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
+#include "dataaccess/SqliteFileCopy.h"
 #include "dataaccess/SqliteHandle.h"
 
 #include <QFileInfo>
@@ -307,14 +308,21 @@ DatabaseHealth SqliteDatabase::Check(QString *details)
     while (rows->Next())
         findings.append(QString::fromUtf8(rows->Text(0)));
     const bool finished = !rows->Failed();
-    if (!finished)
-        findings.append(rows->Error().databaseText());
+    const int failure = PrimaryCode(rows->Error()).value_or(SQLITE_OK);
+    const bool aboutThePages = failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
+    if (!finished) {
+        // Damage in SQLite's own words; anything else (a journal in the way, a busy file) in
+        // the operator's, naming what to see to.
+        findings.append(aboutThePages ? rows->Error().databaseText() : SqliteProblem(handle.Get(), failure));
+    }
     if (details)
         *details = findings.join(QLatin1Char('\n'));
     // A file that is busy or cannot be read says nothing about its pages.
-    const int failure = PrimaryCode(rows->Error()).value_or(SQLITE_OK);
-    if (!finished && failure != SQLITE_CORRUPT && failure != SQLITE_NOTADB)
-        return DatabaseHealth::Unreachable;
+    if (!finished && !aboutThePages) {
+        const bool journalInTheWay
+            = failure == SQLITE_READONLY && QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+        return journalInTheWay ? DatabaseHealth::JournalInTheWay : DatabaseHealth::Unreachable;
+    }
     std::lock_guard guard(FDamagedLock);
     if (finished && findings == QStringList{QStringLiteral("ok")}) {
         // Repaired in place, or restored over the same file.

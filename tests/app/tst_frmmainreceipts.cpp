@@ -491,8 +491,18 @@ private Q_SLOTS:
         QCOMPARE(remarks, QStringList({"0001", "=SUM(1,2)", "含早餐"}));
     }
 
+    void filterIsKeptAndExportWritesTheList_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("umask 022") << 022 << 0644;
+        QTest::newRow("umask 077") << 077 << 0600;
+    }
+
     void filterIsKeptAndExportWritesTheList()
     {
+        QFETCH(int, umask);
+        QFETCH(int, bits);
         DeskFixture desk;
         TfrmMain &form = desk.Show();
         FillReceipt(form, "0000001", {{1, "张三"}});
@@ -509,11 +519,11 @@ private Q_SLOTS:
         });
         {
             // Opened later by other programs and other accounts: the bits the umask gives.
-            ScopedUmask mask(022);
+            ScopedUmask mask(mode_t(umask & 0777));
             form.btnExportExcelClick();
         }
         QVERIFY(proposed.endsWith(QDate::currentDate().toString("收据(统计时间yyyy年MM月dd日).xlsx")));
-        QCOMPARE(FileBits(folder.filePath("list.xlsx")), 0644);
+        QCOMPARE(FileBits(folder.filePath("list.xlsx")), bits);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.xlsx"});
         QCOMPARE(desk.Messages->Texts(), QStringList{"导出成功！"});
 

@@ -3,6 +3,7 @@
 #include "printing/ReceiptPrintData.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "report/TemplateList.h"
+#include "support/FileModes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,9 +186,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("copies");
         QTest::addColumn<QString>("range");
         QTest::addColumn<int>("pages");
-        QTest::newRow("three labels") << 1 << "" << 3;
-        QTest::newRow("three labels, two copies") << 2 << "" << 6;
-        QTest::newRow("the second page only") << 1 << "2" << 1;
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("three labels") << 1 << "" << 3 << 022 << 0644;
+        QTest::newRow("three labels, two copies") << 2 << "" << 6 << 022 << 0644;
+        QTest::newRow("the second page only") << 1 << "2" << 1 << 022 << 0644;
+        // A document to share: the bits the operator's umask gives.
+        QTest::newRow("three labels, umask 077") << 1 << "" << 3 << 077 << 0600;
     }
 
     // A PDF file cannot make copies itself: it gets the document once per copy.
@@ -196,6 +201,8 @@ private Q_SLOTS:
         QFETCH(int, copies);
         QFETCH(QString, range);
         QFETCH(int, pages);
+        QFETCH(int, umask);
+        QFETCH(int, bits);
         PrintingAppDir folder;
         QVERIFY(StorePrintingReceipt("0000001", {PrintingGuest(1, "张三")}));
         WritePrintIni({{"isLian2", "1"}, {"isLian3", "1"}});
@@ -212,8 +219,12 @@ private Q_SLOTS:
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(range.toInt(), range.toInt());
         }
-        QVERIFY(PrintReceiptPages(prepared.Report, printer));
+        {
+            ScopedUmask mask(mode_t(umask & 0777));
+            QVERIFY(PrintReceiptPages(prepared.Report, printer));
+        }
         QVERIFY(QFileInfo(fileName).size() > 0);
+        QCOMPARE(FileBits(fileName), bits);
         QCOMPARE(PdfPageCount(fileName), pages);
     }
 

@@ -299,6 +299,8 @@ private Q_SLOTS:
         QTest::newRow("page overwritten in the middle") << "page" << int(DatabaseHealth::Damaged);
         QTest::newRow("cut short") << "cut" << int(DatabaseHealth::Damaged);
         QTest::newRow("missing") << "remove" << int(DatabaseHealth::Unreachable);
+        // A read-only connection may not play it back, so the check cannot read the file.
+        QTest::newRow("junk journal beside it") << "journal" << int(DatabaseHealth::JournalInTheWay);
     }
 
     void damagedDatabases()
@@ -327,6 +329,10 @@ private Q_SLOTS:
         } else if (damage == "remove") {
             QVERIFY(file.remove());
         }
+        QFile journal(path + "-journal");
+        if (damage == "journal")
+            QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(4000, '\x5a')) == 4000);
+        journal.close();
         QByteArray before;
         if (file.open(QIODevice::ReadOnly)) {
             before = file.readAll();
@@ -335,6 +341,23 @@ private Q_SLOTS:
         QString details;
         QCOMPARE(int(CheckDatabase(&details)), health);
         QCOMPARE(DatabaseIsDamaged(), health == int(DatabaseHealth::Damaged));
+        // What the start tells the operator: the damage, or the journal by its name and what
+        // to do with it, never SQLite's "attempt to write a readonly database".
+        const QString said = CheckDatabaseAtStart();
+        if (health == int(DatabaseHealth::Damaged))
+            QCOMPARE(said, DamagedDatabaseText);
+        else if (damage == "journal")
+            QVERIFY2(said.contains("日志文件 " + journal.fileName()) && said.contains("移走"),
+                     qPrintable(said));
+        else
+            QCOMPARE(said, QString());
+        if (damage == "journal") {
+            QCOMPARE(journal.size(), qint64(4000));
+            // The program's own connection drops the junk, and the file is used as before.
+            QVERIFY(AddReceipt(Gathered("0000999"), {}).Stored);
+            QVERIFY(!journal.exists());
+            QCOMPARE(int(CheckDatabase()), int(DatabaseHealth::Sound));
+        }
         if (health != int(DatabaseHealth::Damaged))
             return;
         QVERIFY(!details.isEmpty());

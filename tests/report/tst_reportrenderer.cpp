@@ -1,6 +1,7 @@
 // Drawing prepared pages: millimetres become device units from the device's own
 // resolution, the print offset shifts the whole page, PDF pages keep their paper size.
 #include "report/ReportRenderer.h"
+#include "support/FileModes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -167,6 +168,16 @@ void TestReportRenderer::pdfPagesKeepTheirPaper()
     QCOMPARE(boxes.size(), 2);
     QVERIFY(qAbs(boxes[0].width() - 595.28) < 0.5 && qAbs(boxes[0].height() - 280.63) < 0.5);
     QVERIFY(qAbs(boxes[1].width() - 595.28) < 0.5 && qAbs(boxes[1].height() - 841.89) < 0.5);
+
+    // A document to share: the bits the operator's umask gives.
+    for (const auto &[umask, bits] : {std::pair{022, 0644}, std::pair{077, 0600}}) {
+        const QString shared = folder.filePath(QStringLiteral("收据-%1.pdf").arg(umask, 0, 8));
+        {
+            const ScopedUmask mask{mode_t(umask)};
+            QVERIFY(ReportRenderer::WritePdf(report, shared));
+        }
+        QCOMPARE(FileBits(shared), bits);
+    }
 
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!ReportRenderer::WritePdf(report, folder.filePath(QStringLiteral("无此目录/收据.pdf")), &error));

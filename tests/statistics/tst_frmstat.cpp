@@ -356,8 +356,18 @@ private Q_SLOTS:
         }
     }
 
+    void chartPictureReplacesAnOlderOneWhole_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("umask 022") << 022 << 0644;
+        QTest::newRow("umask 077") << 077 << 0600;
+    }
+
     void chartPictureReplacesAnOlderOneWhole()
     {
+        QFETCH(int, umask);
+        QFETCH(int, bits);
         TestAppDir app;
         StatChartView chart;
         chart.resize(320, 240);
@@ -370,11 +380,11 @@ private Q_SLOTS:
         old.close();
         QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         {
-            ScopedUmask mask(022);
+            ScopedUmask mask(mode_t(umask & 0777));
             QCOMPARE(chart.SaveAsPng(path), QString());
         }
         QCOMPARE(QImage(path).size(), QSize(320, 240));
-        QCOMPARE(FileBits(path), 0644);
+        QCOMPARE(FileBits(path), bits);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"销量统计.png"});
         QVERIFY(chart.SaveAsPng("/nonexistent-folder/销量统计.png").startsWith("无法写入文件"));
     }
@@ -383,15 +393,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("excel") << int(StatExportKind::Excel) << "xlsx";
-        QTest::newRow("word") << int(StatExportKind::Word) << "docx";
-        QTest::newRow("html") << int(StatExportKind::Html) << "html";
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("excel, umask 022") << int(StatExportKind::Excel) << "xlsx" << 022 << 0644;
+        QTest::newRow("word, umask 022") << int(StatExportKind::Word) << "docx" << 022 << 0644;
+        QTest::newRow("html, umask 022") << int(StatExportKind::Html) << "html" << 022 << 0644;
+        QTest::newRow("excel, umask 077") << int(StatExportKind::Excel) << "xlsx" << 077 << 0600;
+        QTest::newRow("word, umask 077") << int(StatExportKind::Word) << "docx" << 077 << 0600;
+        QTest::newRow("html, umask 077") << int(StatExportKind::Html) << "html" << 077 << 0600;
     }
 
     void exportsTheShownGrid()
     {
         QFETCH(int, kind);
         QFETCH(QString, suffix);
+        QFETCH(int, umask);
+        QFETCH(int, bits);
         TestAppDir app;
         RecordedMessages messages;
         TfrmStatSale window;
@@ -415,11 +432,11 @@ private Q_SLOTS:
         answer = folder.filePath("out");
         {
             // Opened later by other programs and other accounts: the bits the umask gives.
-            ScopedUmask mask(022);
+            ScopedUmask mask(mode_t(umask & 0777));
             window.ExportGrid(StatExportKind(kind));
         }
         QVERIFY(QFileInfo::exists(answer + "." + suffix));
-        QCOMPARE(FileBits(answer + "." + suffix), 0644);
+        QCOMPARE(FileBits(answer + "." + suffix), bits);
         QCOMPARE(messages->Texts(), QStringList{"导出成功！"});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
