@@ -37,19 +37,7 @@ inline GuestRow PrintingGuest(int row, const QString &name)
 // given (false when the store refused it).
 inline bool StorePrintingReceipt(const QString &number, const QList<GuestRow> &guests)
 {
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = QStringLiteral("A101");
-    values.Price = QStringLiteral("120");
-    values.Deposit = QStringLiteral("100");
-    values.Days = QStringLiteral("2");
-    values.CheckInDate = QStringLiteral("2026-12-13");
-    values.CheckInTime = QStringLiteral("14:00:00");
-    values.CheckOutDate = QStringLiteral("2026-12-15");
-    values.CheckOutTime = QStringLiteral("12:00:00");
-    values.Payee = QStringLiteral("管理员");
-    values.Total = QStringLiteral("340.00");
-    values.TotalBig = QStringLiteral("叁佰肆拾零元零角零分");
+    ReceiptEditorValues values = SampleReceiptValues(number);
     values.Remark = QStringLiteral("含早餐");
     const GatheredReceipt gathered = GatherReceipt(values, QDateTime(QDate(2026, 12, 13), QTime(9, 30, 0)));
     if (!gathered.Receipt)

@@ -19,20 +19,7 @@ const TCurrentUser Administrator{"admin", "管理员", "管理员"};
 
 TReceiptMain Receipt(const QString &number)
 {
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = "A101";
-    values.Price = "120";
-    values.Deposit = "100";
-    values.Days = "2";
-    values.CheckInDate = "2026-12-13";
-    values.CheckInTime = "14:00:00";
-    values.CheckOutDate = "2026-12-15";
-    values.CheckOutTime = "12:00:00";
-    values.Payee = "管理员";
-    values.Total = "340.00";
-    values.TotalBig = "叁佰肆拾零元零角零分";
-    return *GatherReceipt(values, QDateTime::currentDateTime()).Receipt;
+    return *GatherReceipt(SampleReceiptValues(number), QDateTime::currentDateTime()).Receipt;
 }
 
 QList<GuestRow> Guests()

@@ -23,19 +23,9 @@ const TCurrentUser Clerk{"tom", "汤姆", "普通用户"};
 
 ReceiptEditorValues Values(const QString &number, const QString &price = "120", const QString &days = "2")
 {
-    ReceiptEditorValues values;
-    values.ReceiptNO = number;
-    values.RoomNo = "A101";
+    ReceiptEditorValues values = SampleReceiptValues(number);
     values.Price = price;
-    values.Deposit = "100";
     values.Days = days;
-    values.CheckInDate = "2026-12-13";
-    values.CheckInTime = "14:00:00";
-    values.CheckOutDate = "2026-12-15";
-    values.CheckOutTime = "12:00:00";
-    values.Payee = "管理员";
-    values.Total = "340.00";
-    values.TotalBig = "叁佰肆拾零元零角零分";
     values.Remark = "含早餐";
     return values;
 }
