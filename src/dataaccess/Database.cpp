@@ -2,6 +2,8 @@
 
 #include "dataaccess/ServerDatabase.h"
 
+#include <QSqlDatabase>
+
 namespace {
 
 std::unique_ptr<Database> &Current()
@@ -40,4 +42,16 @@ QString ErrorTypeName(const QSqlError &error)
 void UseServerDatabase(const std::optional<ServerSettings> &server)
 {
     UseDatabase(server ? MakePostgresDatabase(*server) : MakeSqliteDatabase(QString(), nullptr));
+}
+
+void RemoveProgramConnection()
+{
+    if (!QSqlDatabase::contains(ProgramConnectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(ProgramConnectionName);
 }

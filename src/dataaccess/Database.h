@@ -138,3 +138,5 @@ QString ErrorTypeName(const QSqlError &error);
 
 // The name of the program's connection, the one DatabaseConnection() gives.
 inline const QString ProgramConnectionName = QStringLiteral("piaofang");
+// Closes and forgets the program's connection, if there is one.
+void RemoveProgramConnection();

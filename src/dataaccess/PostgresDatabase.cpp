@@ -201,14 +201,7 @@ public:
 
     void Close() override
     {
-        if (QSqlDatabase::contains(ProgramConnectionName)) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
-                if (db.isOpen())
-                    db.close();
-            }
-            QSqlDatabase::removeDatabase(ProgramConnectionName);
-        }
+        RemoveProgramConnection();
         FSuspect = false;
         FInTransaction = false;
         FTransactionFailed = false;

@@ -129,14 +129,7 @@ public:
 
     void Close() override
     {
-        if (QSqlDatabase::contains(ProgramConnectionName)) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
-                if (db.isOpen())
-                    db.close();
-            }
-            QSqlDatabase::removeDatabase(ProgramConnectionName);
-        }
+        RemoveProgramConnection();
         FOpened = OpenedFile();
     }
 
