@@ -122,7 +122,7 @@ bool CommitReplyLost()
     return CurrentDatabase().CommitReplyLost();
 }
 
-bool SettleLostCommit()
+std::optional<bool> SettleLostCommit()
 {
     return CurrentDatabase().SettleLostCommit();
 }

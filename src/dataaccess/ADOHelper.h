@@ -122,11 +122,11 @@ void ReportStatementError(const QString &functionName, const QSqlError &error);
 void RollbackWriteTransaction();
 
 // Whether the last commit failed with its answer lost to a broken connection (a server's;
-// the file's commit is never in doubt). Then SettleLostCommit connects again and waits for
-// the old session to be gone, after which a read tells whether the write was kept; false
-// when the server cannot be reached.
+// the file's commit is never in doubt). Then SettleLostCommit connects again, waits for the
+// old session to be gone and says whether the server kept the transaction; nullopt when
+// the server cannot be reached or cannot say.
 bool CommitReplyLost();
-bool SettleLostCommit();
+std::optional<bool> SettleLostCommit();
 
 // Why the server could not be used the last time a connection to it was opened (it
 // did not answer, refused the login, or its schema is not the program's), in the words

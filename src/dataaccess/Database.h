@@ -104,10 +104,10 @@ public:
     // Whether the last commit failed because the connection went while its answer was on the
     // way: the server may have kept the transaction or not.
     virtual bool CommitReplyLost() const = 0;
-    // After such a commit: connects again and waits until the session that sent it is gone,
-    // so that what it committed is there to be read and nothing of it is still to come.
-    // False when the server cannot be reached (the outcome stays unknown).
-    virtual bool SettleLostCommit() = 0;
+    // After such a commit: connects again, waits until the session that sent it is gone (so
+    // that nothing of it is still to come) and says whether the server kept the
+    // transaction. nullopt when the server cannot be reached or cannot say.
+    virtual std::optional<bool> SettleLostCommit() = 0;
 
     virtual DatabaseHealth Check(QString *details) = 0;
     virtual bool IsDamaged() const = 0;

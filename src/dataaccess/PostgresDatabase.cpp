@@ -289,6 +289,17 @@ public:
         FInTransaction = true;
         FTransactionFailed = false;
         FCommitReplyLost = false;
+        // The transaction's own id is what can tell, after a lost reply to its COMMIT,
+        // whether the server kept it: what it wrote cannot, as another desk may store the
+        // same number with the same room in the same second once it was rolled back.
+        QSqlQuery id(DatabaseConnection());
+        FTransactionId
+            = id.exec(QStringLiteral("select txid_current()")) && id.next() ? id.value(0).toLongLong() : 0;
+        if (FTransactionId == 0) {
+            ReportStatementError(QStringLiteral("ExecSql"), id.lastError());
+            RollbackWriteTransaction();
+            return false;
+        }
         return true;
     }
 
@@ -314,9 +325,10 @@ public:
 
     bool CommitReplyLost() const override { return FCommitReplyLost; }
 
-    bool SettleLostCommit() override
+    std::optional<bool> SettleLostCommit() override
     {
         const qint64 lost = FSessionId;
+        const qint64 transaction = FTransactionId;
         // A server that restarts takes a few seconds to take sessions again.
         bool connected = false;
         for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
@@ -325,7 +337,7 @@ public:
             connected = TestConnection(3);
         }
         if (!connected)
-            return false;
+            return std::nullopt;
         // The old session may still hold its transaction open (a cut the server has not
         // noticed yet): ending it rolls back what it did not commit, and a commit it was
         // writing finishes first. Once it is gone its outcome is final.
@@ -334,18 +346,35 @@ public:
                                      "where pid = ? and pid <> pg_backend_pid()"));
         query.addBindValue(lost);
         if (!query.exec())
-            return false;
+            return std::nullopt;
         QSqlQuery gone(DatabaseConnection());
         gone.prepare(QStringLiteral("select count(*) from pg_stat_activity where pid = ?"));
         for (int wait = 0; wait < 50; ++wait) {
             gone.bindValue(0, lost);
             if (!gone.exec() || !gone.next())
-                return false;
+                return std::nullopt;
             if (gone.value(0).toInt() == 0)
-                return true;
+                return TransactionKept(transaction);
             QThread::msleep(100);
         }
-        return false;
+        return std::nullopt;
+    }
+
+    // Whether the server committed the transaction; nullopt when it cannot say (still
+    // running, or too old for the server to remember).
+    std::optional<bool> TransactionKept(qint64 transaction)
+    {
+        QSqlQuery status(DatabaseConnection());
+        status.prepare(QStringLiteral("select txid_status(?)"));
+        status.addBindValue(transaction);
+        if (!status.exec() || !status.next() || status.value(0).isNull())
+            return std::nullopt;
+        const QString state = status.value(0).toString();
+        if (state == QLatin1String("committed"))
+            return true;
+        if (state == QLatin1String("aborted"))
+            return false;
+        return std::nullopt;
     }
 
     void RollbackWriteTransaction() override
@@ -412,6 +441,7 @@ private:
     bool FCommitReplyLost = false;
     // The server's process of the program's connection, to wait for after a lost commit.
     qint64 FSessionId = 0;
+    qint64 FTransactionId = 0;
     QString FOpenError;
 };
 

@@ -221,7 +221,8 @@ public:
     }
 
     bool CommitReplyLost() const override { return false; }
-    bool SettleLostCommit() override { return true; }
+    // A file's commit has no reply to lose.
+    std::optional<bool> SettleLostCommit() override { return std::nullopt; }
 
     void RollbackWriteTransaction() override
     {

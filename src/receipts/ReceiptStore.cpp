@@ -56,14 +56,6 @@ bool DeleteAllReceipts()
     return main.has_value() && details.has_value();
 }
 
-std::optional<int> CountRows(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query;
-    if (!GetQuery(query, sql, values) || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt();
-}
-
 bool IsVerifiedAdministrator(const TCurrentUser &claimed)
 {
     const std::optional<TCurrentUser> verified = VerifiedOperator(claimed);
@@ -104,45 +96,17 @@ bool MoveToFreeNumber(TReceiptMain &receipt, const ReceiptNumberSettings &settin
     return true;
 }
 
-// How many receipts are stored under the number as sent and at the moment it was issued, and
-// how many guests are stored under the number; nullopt when the database cannot say.
-std::optional<std::pair<int, int>> CountStored(const TReceiptMain &receipt)
-{
-    QSqlQuery query;
-    if (!GetQuery(query,
-                  QStringLiteral(" select (select count(*) from tb_ReceiptMain where ReceiptNO=? and "
-                                 "ReceiptDate=? and RoomNo=?), (select count(*) from tb_ReceiptDetail "
-                                 "where ReceiptNO=?)"),
-                  {receipt.ReceiptNO, receipt.ReceiptDate, receipt.Room.RoomNo, receipt.ReceiptNO})
-        || !query.next())
-        return std::nullopt;
-    return std::pair{query.value(0).toInt(), query.value(1).toInt()};
-}
-
-// Whether the receipt is stored as it was sent, with all its guests: the moment it was
-// issued and its room tell it from one another desk may have stored under the same number
-// since.
-std::optional<bool> IsStoredAsSent(const TReceiptMain &receipt, int guests)
-{
-    const std::optional<std::pair<int, int>> counted = CountStored(receipt);
-    if (!counted)
-        return std::nullopt;
-    return counted->first == 1 && counted->second == guests;
-}
-
 // The connection went while the server answered the commit: connect again, wait until the
 // lost session is over, then read what it left. The operator is told which of the three it
 // is, so that a stay is neither entered twice nor taken for stored when it is not.
 enum class LostCommit { Kept, NotKept, Unknown };
 
-LostCommit SettleWrite(const std::function<std::optional<bool>()> &kept)
+LostCommit SettleWrite()
 {
-    if (!SettleLostCommit())
+    const std::optional<bool> kept = SettleLostCommit();
+    if (!kept)
         return LostCommit::Unknown;
-    const std::optional<bool> found = kept();
-    if (!found)
-        return LostCommit::Unknown;
-    return *found ? LostCommit::Kept : LostCommit::NotKept;
+    return *kept ? LostCommit::Kept : LostCommit::NotKept;
 }
 
 void ReportSettled(StoreResult &result, LostCommit outcome, const QString &kept, const QString &notKept,
@@ -299,9 +263,8 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
                && (!counter.MovesWithTransaction() || counter.Write(nextRunning));
     });
     if (!result.Stored && CommitReplyLost()) {
-        const int sent = int(stored.size());
-        ReportSettled(result, SettleWrite([&] { return IsStoredAsSent(receipt, sent); }),
-                      TranslateText(LostAddKeptText).arg(receipt.ReceiptNO), LostAddNotKeptText, LostAddUnknownText);
+        ReportSettled(result, SettleWrite(), TranslateText(LostAddKeptText).arg(receipt.ReceiptNO),
+                      LostAddNotKeptText, LostAddUnknownText);
         if (result.Stored)
             result.ReceiptNO = receipt.ReceiptNO;
         return result;
@@ -361,9 +324,8 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
                && InsertReceiptDetails(receipt.ReceiptNO, stored);
     });
     if (!result.Stored && CommitReplyLost()) {
-        const int sent = int(stored.size());
-        ReportSettled(result, SettleWrite([&] { return IsStoredAsSent(receipt, sent); }), LostChangeKeptText,
-                      LostChangeNotKeptText, LostChangeUnknownText);
+        ReportSettled(result, SettleWrite(), LostChangeKeptText, LostChangeNotKeptText,
+                      LostChangeUnknownText);
         if (result.Stored)
             result.ReceiptNO = receipt.ReceiptNO;
         return result;
@@ -392,13 +354,8 @@ StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumb
     result.Stored = RunInTransaction([&] { return DeleteReceipt(receiptNumber); });
     result.ReceiptNO = receiptNumber;
     if (!result.Stored && CommitReplyLost())
-        ReportSettled(result, SettleWrite([&]() -> std::optional<bool> {
-                          const std::optional<int> left = CountRows(
-                              QStringLiteral(" select count(*) from tb_ReceiptMain where ReceiptNO=?"),
-                              {receiptNumber});
-                          return left ? std::optional<bool>(*left == 0) : std::nullopt;
-                      }),
-                      LostDeleteKeptText, LostDeleteNotKeptText, LostDeleteUnknownText);
+        ReportSettled(result, SettleWrite(), LostDeleteKeptText, LostDeleteNotKeptText,
+                      LostDeleteUnknownText);
     return result;
 }
 
