@@ -3,7 +3,9 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
+#include "common/RecordId.h"
 #include "localisation/LanguageHelper.h"
+#include "receipts/ReceiptNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -352,8 +354,12 @@ MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &run
                 return Failed(serverFailure());
         }
     }
+    // The number the desk would give next: a missing or unusable setting reads as the first
+    // number there too, and an empty counter would be bound as null.
+    const QString counter = IsDigitsOnly(runningNumber.trimmed()) ? runningNumber.trimmed()
+                                                                 : ReceiptNumberSettings().BeginNum;
     if (!migration.Exec(QStringLiteral("update tb_Counter set Value = ? where Name = 'ReceiptNOBeginNum'"),
-                        {runningNumber.trimmed()}))
+                        {counter}))
         return Failed(serverFailure());
 
     // Compared inside the transaction: what does not agree is never committed.
@@ -366,7 +372,8 @@ MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &run
             return Failed(serverFailure());
         const Figures &was = localFigures.at(i);
         bool same = was.Rows == moved->Rows && was.HighestId == moved->HighestId;
-        QStringList parts{TranslateText(QStringLiteral("行数 %1 / %2")).arg(was.Rows).arg(moved->Rows)};
+        QStringList parts{TranslateText(QStringLiteral("行数 %1 / %2")).arg(was.Rows).arg(moved->Rows),
+                          TranslateText(QStringLiteral("最大ID %1 / %2")).arg(was.HighestId).arg(moved->HighestId)};
         for (qsizetype m = 0; m < table.Money.size(); ++m) {
             same = same && std::abs(was.Sums.at(m) - moved->Sums.at(m)) <= MoneyTolerance;
             parts.append(QStringLiteral("%1 %2 / %3")
@@ -378,9 +385,7 @@ MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &run
                 .arg(table.Name, parts.join(QStringLiteral("，")),
                      same ? TranslateText(QStringLiteral("一致")) : TranslateText(QStringLiteral("不一致"))));
     }
-    report.append(TranslateText(QStringLiteral("流水号：%1"))
-                      .arg(runningNumber.trimmed().isEmpty() ? TranslateText(QStringLiteral("（未设置）"))
-                                                             : runningNumber.trimmed()));
+    report.append(TranslateText(QStringLiteral("流水号：%1")).arg(counter));
     if (!agree)
         return Failed(
             TranslateText(QStringLiteral("迁移后的数据与本地数据库不一致，服务器上的数据库没有改动")),

@@ -19,7 +19,8 @@ struct MigrationOutcome
 };
 
 // databaseFile is read through a connection of its own, only for reading; runningNumber
-// is the desk's ReceiptNOBeginNum. A server database that already holds receipts, guests,
+// is the desk's ReceiptNOBeginNum; one missing or not a number moves as the first number,
+// which is what the desk would give. A server database that already holds receipts, guests,
 // rooms or remarks is refused: its IDs would collide with the moved ones. The server's
 // fixed rows (the first administrator, the print settings) give way to the local ones.
 MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &runningNumber,
