@@ -115,8 +115,10 @@ int main(int argc, char *argv[])
     }
 
     // Held for the whole run: piaofangctl will not restore under an open desk, and a
-    // restore it is running finishes before the desk opens the database.
+    // restore it is running finishes before the desk opens the database. The desk's own
+    // restore turns it into the folder alone, so it waits for a second copy too.
     const auto dataFolderLock = DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, true);
+    DataFolderLock::SetOfThisProgram(dataFolderLock.get());
     // Temporaries of settings writes that were killed halfway.
     RemoveStrayIniTemporaries(ConfigFile);
     // And of exports and backups; a start with none left lists one empty folder.

@@ -2,9 +2,30 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+
+DataFolderLock *ProgramLock = nullptr;
+
+// Open-file-description locks: like flock they belong to the open file, not the process,
+// so two holders in one process exclude each other as two processes do; unlike flock a
+// shared lock turns into an exclusive one in one step, and stays shared when it cannot.
+bool Lock(int descriptor, short type, bool wait)
+{
+    struct flock region = {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    int result;
+    do {
+        result = ::fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &region);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+} // namespace
 
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const QString &dataFolder, Mode mode, bool wait)
 {
@@ -14,14 +35,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const QString &dataFolde
     const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return nullptr;
-    int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
-    if (!wait)
-        operation |= LOCK_NB;
-    int result;
-    do {
-        result = ::flock(descriptor, operation);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    if (!Lock(descriptor, mode == Mode::Shared ? F_RDLCK : F_WRLCK, wait)) {
         ::close(descriptor);
         return nullptr;
     }
@@ -34,5 +48,27 @@ DataFolderLock::DataFolderLock(int descriptor)
 
 DataFolderLock::~DataFolderLock()
 {
+    if (ProgramLock == this)
+        ProgramLock = nullptr;
     ::close(FDescriptor);
+}
+
+bool DataFolderLock::TryAlone()
+{
+    return Lock(FDescriptor, F_WRLCK, false);
+}
+
+void DataFolderLock::BackToShared()
+{
+    Lock(FDescriptor, F_RDLCK, false);
+}
+
+DataFolderLock *DataFolderLock::OfThisProgram()
+{
+    return ProgramLock;
+}
+
+void DataFolderLock::SetOfThisProgram(DataFolderLock *lock)
+{
+    ProgramLock = lock;
 }

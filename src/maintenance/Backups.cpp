@@ -1,5 +1,7 @@
 #include "Backups.h"
 
+#include "common/AppPaths.h"
+#include "connection/DataFolderLock.h"
 #include "core/FileProblems.h"
 #include "dataaccess/Database.h"
 #include "localisation/LanguageHelper.h"
@@ -68,6 +70,33 @@ MaintenanceOutcome RestoreDatabase(const QString &file, const QString &backupFol
                                    const CopyProgress &progress)
 {
     return CurrentBackups()->Restore(file, {backupFolder, SafetyCopyFileName(moment), progress});
+}
+
+QString DataFolderInUseReason(const QString &dataFolder)
+{
+    return TranslateText(QStringLiteral("竹砾票坊正在使用这个数据目录，请先退出程序再还原：%1"))
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(dataFolder)));
+}
+
+MaintenanceOutcome RestoreDatabaseHoldingTheFolderAlone(const QString &file, const QString &backupFolder,
+                                                        const QDateTime &moment, const CopyProgress &progress)
+{
+    const QString folder = DataDir();
+    DataFolderLock *held = DataFolderLock::OfThisProgram();
+    // A process that holds none (a test driving the window) takes the folder for the restore.
+    std::unique_ptr<DataFolderLock> own;
+    if (held ? !held->TryAlone()
+             : !(own = DataFolderLock::Acquire(folder, DataFolderLock::Mode::Exclusive, false))) {
+        MaintenanceOutcome refused;
+        refused.Reason = DataFolderInUseReason(folder);
+        refused.InUse = true;
+        return refused;
+    }
+    const MaintenanceOutcome outcome = RestoreDatabase(file, backupFolder, moment, progress);
+    // Restored, the program ends; a copy that starts meanwhile waits for that.
+    if (!outcome.Ok && held)
+        held->BackToShared();
+    return outcome;
 }
 
 QString DatabaseInUseName()

@@ -31,6 +31,16 @@ MaintenanceOutcome VerifyBackupFile(const QString &file, const CopyProgress &pro
 // what it replaces in backupFolder.
 MaintenanceOutcome RestoreDatabase(const QString &file, const QString &backupFolder, const QDateTime &moment,
                                    const CopyProgress &progress = {});
+// Why a restore waits while another copy of the program (or piaofangctl) holds the data
+// folder, in the operator's words.
+QString DataFolderInUseReason(const QString &dataFolder);
+// RestoreDatabase from inside the program: its own hold on its data folder turns into the
+// folder alone first, so a second copy on the same folder never goes on writing into the
+// replaced file; refused (InUse, with DataFolderInUseReason) while one is there. After a
+// restore the folder stays held alone until the program ends.
+MaintenanceOutcome RestoreDatabaseHoldingTheFolderAlone(const QString &file, const QString &backupFolder,
+                                                        const QDateTime &moment,
+                                                        const CopyProgress &progress = {});
 // The database in use, as piaofangctl names it.
 QString DatabaseInUseName();
 

@@ -1,6 +1,8 @@
 // The backup, restore and remote-settings windows, driven by their controls.
 #include "MaintenanceFixture.h"
 #include "app/ui/ufrmMain.h"
+#include "common/AppPaths.h"
+#include "connection/DataFolderLock.h"
 #include "connection/TextCipher.h"
 #include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
@@ -307,6 +309,55 @@ private Q_SLOTS:
         const QStringList safety = QDir(work.path()).entryList({"Data_*_还原前.bak"});
         QCOMPARE(safety.size(), 1);
         QCOMPARE(Marker(work.path() + "/" + safety.first()), QString("marker-today"));
+    }
+
+    // A second copy of the program on the same data folder would go on writing into the
+    // replaced file: the restore waits for it as piaofangctl does, then goes through.
+    void restoreWaitsForASecondCopyOnTheSameFolder()
+    {
+        TestAppDir app;
+        RecordedMessages messages;
+        messages->Answers = {true, true};
+        SetCurrentUser({"admin", "管理员", "管理员"});
+        QTemporaryDir work;
+        SetBackupFolder(work.path());
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-backup"));
+        const MaintenanceOutcome made
+            = BackupDatabase(work.path(), BackupFileName(QDateTime::currentDateTime().addDays(-1)));
+        QVERIFY(made.Ok);
+        QVERIFY(SetMarker(app.DatabasePath(), "marker-today"));
+        CloseDatabaseConnection();
+
+        // Held as main holds it; the second copy's hold is an open file of its own, which
+        // excludes like another process.
+        const auto program = DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false);
+        QVERIFY(program);
+        DataFolderLock::SetOfThisProgram(program.get());
+        auto secondCopy = DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false);
+        QVERIFY(secondCopy);
+
+        RestoreWindow restore;
+        restore.Window.edtPath->setText(made.File);
+        ClickRestore(restore.Window);
+        const QString said = restore.Window.lblMsg->text();
+        QVERIFY2(said.startsWith("提示：还原数据失败！竹砾票坊正在使用这个数据目录，请先退出程序再还原："),
+                 qPrintable(said));
+        QCOMPARE(Marker(app.DatabasePath()), QString("marker-today"));
+        QVERIFY(!restore.Ended);
+        QVERIFY(QDir(work.path()).entryList({"Data_*_还原前.bak"}).isEmpty());
+        // The refused restore left the program's hold shared: another copy may still start.
+        QVERIFY(DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false));
+        // piaofangctl's own check sees the folder in use as well.
+        QVERIFY(!DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Exclusive, false));
+
+        secondCopy.reset();
+        ClickRestore(restore.Window);
+        QVERIFY(restore.Ended);
+        QCOMPARE(messages->Texts(), QStringList({"提示：还原数据成功，请重新运行程序！"}));
+        QCOMPARE(Marker(app.DatabasePath()), QString("marker-backup"));
+        // Until the program has ended no copy starts on the restored file.
+        QVERIFY(!DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false));
+        DataFolderLock::SetOfThisProgram(nullptr);
     }
 
     void remoteSettingsAreStoredWithTheEncodedPassword()

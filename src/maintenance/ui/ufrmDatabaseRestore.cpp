@@ -122,8 +122,8 @@ void TfrmDatabaseRestore::btnRestoreClick()
     MaintenanceOutcome outcome;
     {
         CopyProgressShower progress(pbCopy);
-        outcome = RestoreDatabase(path, BackupFolder(), QDateTime::currentDateTime(),
-                                  [&progress](int done, int total) { progress(done, total); });
+        outcome = RestoreDatabaseHoldingTheFolderAlone(path, BackupFolder(), QDateTime::currentDateTime(),
+                                                       [&progress](int done, int total) { progress(done, total); });
     }
     btnRestore->setEnabled(true);
     if (!outcome.Ok) {
