@@ -4,6 +4,8 @@
 #include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString Read(const Setting<QString> &setting, const QString &configFile)
@@ -79,4 +81,49 @@ std::optional<ServerSettings> ServerToUseOf(const QString &configFile)
     if (!ParseEnabled(EnabledText(configFile)).value_or(false))
         return std::nullopt;
     return StoredServerSettingsOf(configFile);
+}
+
+QString ServerConnectionProblem(const QString &driverText, const ServerSettings &server)
+{
+    const QString host = server.Host.isEmpty() ? QStringLiteral("localhost") : server.Host;
+    struct Cause
+    {
+        const char *Says; // what libpq writes, as a pattern
+        QString Words;
+    };
+    // The words name the setting to look at. The account's refusal comes before the
+    // missing database, since it names the database too.
+    const QList<Cause> causes{
+        {"could not translate host name|Name or service not known|Temporary failure in name resolution",
+         TranslateText(QStringLiteral("找不到服务器“%1”，请检查服务器名。")).arg(host)},
+        {"Connection refused",
+         TranslateText(QStringLiteral("服务器“%1”的端口 %2 拒绝连接：数据库服务没有运行，或端口不对。"))
+             .arg(host)
+             .arg(server.Port)},
+        {"timeout expired|timed out|No route to host|Network is unreachable",
+         TranslateText(QStringLiteral("服务器“%1”没有回应：请检查网络、防火墙和服务器名。")).arg(host)},
+        {"authentication failed", TranslateText(QStringLiteral("用户名“%1”或密码不对。")).arg(server.User)},
+        {"no password supplied", TranslateText(QStringLiteral("服务器要求密码，但没有设置密码。"))},
+        {"no pg_hba\\.conf entry",
+         TranslateText(QStringLiteral("服务器不允许这台电脑以用户“%1”连接数据库“%2”，请让服务器的管理员放行。"))
+             .arg(server.User, server.Database)},
+        {"role \"[^\"]*\" does not exist", TranslateText(QStringLiteral("服务器上没有用户“%1”。")).arg(server.User)},
+        {"database \"[^\"]*\" does not exist",
+         TranslateText(QStringLiteral("服务器上没有数据库“%1”。")).arg(server.Database)},
+        {"is not permitted to log in|permission denied for database",
+         TranslateText(QStringLiteral("用户“%1”不能登录数据库“%2”，请让服务器的管理员授权。"))
+             .arg(server.User, server.Database)},
+        {"SSL",
+         TranslateText(QStringLiteral("服务器与这里的 SSL 模式（%1）不合，请换一个 SSL 模式。")).arg(server.SslMode)},
+        {"too many clients|remaining connection slots",
+         TranslateText(QStringLiteral("服务器上的连接已满，请稍后再试。"))},
+        {"the database system is (starting up|shutting down|in recovery mode)",
+         TranslateText(QStringLiteral("数据库服务正在启动或停止，请稍后再试。"))},
+    };
+    for (const Cause &cause : causes) {
+        const QRegularExpression says(QLatin1String(cause.Says), QRegularExpression::CaseInsensitiveOption);
+        if (says.match(driverText).hasMatch())
+            return cause.Words;
+    }
+    return TranslateText(QStringLiteral("无法连接服务器上的数据库：%1")).arg(driverText.simplified());
 }

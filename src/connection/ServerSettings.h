@@ -22,3 +22,7 @@ QString ServerEnabledProblem(const QString &configFile);
 // The same from a configuration file other than the program's own (piaofangctl --data).
 ServerSettings StoredServerSettingsOf(const QString &configFile);
 std::optional<ServerSettings> ServerToUseOf(const QString &configFile);
+
+// Why a connection to server could not be opened, in the operator's words, from the
+// driver's text (kept after the words when it names nothing the operator can act on).
+QString ServerConnectionProblem(const QString &driverText, const ServerSettings &server);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -40,6 +41,48 @@ Run Ctl(const QStringList &arguments)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The same with input on the command's standard input (closed after it).
+Run CtlWithInput(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.start(QStringLiteral(PIAOFANGCTL), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A data folder with only its settings: the server commands need no database.
+struct SettingsFolder
+{
+    QTemporaryDir Root;
+    QString Data = Root.path() + "/Data";
+    QString Config = Data + "/Config.ini";
+
+    SettingsFolder()
+    {
+        QDir().mkpath(Data);
+        QFile config(Config);
+        config.open(QIODevice::WriteOnly);
+        config.write("[Main]\nLastLogin=admin\n");
+    }
+    QString Read(const Setting<QString> &setting) const
+    {
+        return IniReadString(setting.Section, setting.Key, "<none>", Config);
+    }
+    QString Enabled() const
+    {
+        return IniReadString(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, "<none>", Config);
+    }
+};
+
+QString Said(const Run &run)
+{
+    return QString("%1: %2%3").arg(run.Code).arg(run.Out, run.Err);
 }
 
 // Starts the command and kills it after the delay; true when it was still running.
@@ -251,7 +294,8 @@ private Q_SLOTS:
         QCOMPARE(Ctl({"--data", data.Data, "migrate"}).Code, 2);
         Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
         QVERIFY2(run.Code == 0, qPrintable(run.Out + run.Err));
-        QVERIFY2(run.Out.contains("tb_Remark：行数 6001 / 6001  一致") && run.Out.contains("迁移完成"),
+        QVERIFY2(run.Out.contains("tb_Remark：行数 6001 / 6001，最大ID ") && run.Out.contains("迁移完成")
+                     && run.Out.contains("流水号：42"),
                  qPrintable(run.Out));
         run = Ctl({"--data", data.Data, "migrate", "--to-server"});
         QVERIFY2(run.Code == 1 && run.Err.contains("已有数据"), qPrintable(run.Out + run.Err));
@@ -401,6 +445,208 @@ private Q_SLOTS:
         const Run run = Ctl({"--data", data.Data, "backup"});
         QVERIFY2(run.Code == code && (run.Out + run.Err).contains(says),
                  qPrintable(QString("%1: %2%3").arg(run.Code).arg(run.Out, run.Err)));
+    }
+
+    // The remote settings from a terminal or a script: set, shown without the password,
+    // switched on and off.
+    void serverSettingsAreSetShownAndSwitched()
+    {
+        SettingsFolder folder;
+        const QString secret = "s3cret!Pw";
+        Run run = CtlWithInput({"--data", folder.Data, "server", "set", "--host", "db.hotel", "--port", "6543",
+                                "--database", "piaofang", "--user", "desk", "--sslmode", "require",
+                                "--password-stdin"},
+                               (secret + "\n").toUtf8());
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QCOMPARE(folder.Read(Settings::SqlServerDataSource), QString("db.hotel"));
+        QCOMPARE(folder.Read(Settings::SqlServerPort), QString("6543"));
+        QCOMPARE(folder.Read(Settings::SqlServerDatabase), QString("piaofang"));
+        QCOMPARE(folder.Read(Settings::SqlServerUserID), QString("desk"));
+        QCOMPARE(folder.Read(Settings::SqlServerSslMode), QString("require"));
+        const QString stored = folder.Read(Settings::SqlServerPassword);
+        QVERIFY(!stored.contains(secret));
+        QCOMPARE(DecryptString(stored, SqlServerCipherKey()).value_or("<bad>"), secret);
+        // Setting nothing about the server does not switch to it.
+        QCOMPARE(folder.Enabled(), QString("<none>"));
+
+        run = Ctl({"--data", folder.Data, "server", "show"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        for (const QString line : {"使用远程数据库：否", "服务器名：db.hotel", "服务端口：6543", "数据库名：piaofang",
+                                   "用户名：desk", "密码：已设置", "SSL 模式：require"})
+            QVERIFY2(run.Out.contains(line + QString("\n")), qPrintable(line + "\n" + run.Out));
+        QVERIFY(!(run.Out + run.Err).contains(secret));
+
+        // Changing one thing keeps the rest, the password among them.
+        run = Ctl({"--data", folder.Data, "server", "set", "--port", "5433"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QCOMPARE(folder.Read(Settings::SqlServerPort), QString("5433"));
+        QCOMPARE(folder.Read(Settings::SqlServerDataSource), QString("db.hotel"));
+        QCOMPARE(folder.Read(Settings::SqlServerPassword), stored);
+
+        run = Ctl({"--data", folder.Data, "server", "enable"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QCOMPARE(folder.Enabled(), QString("1"));
+        QVERIFY(Ctl({"--data", folder.Data, "server", "show"}).Out.contains("使用远程数据库：是"));
+        run = Ctl({"--data", folder.Data, "server", "disable"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QCOMPARE(folder.Enabled(), QString("0"));
+
+        // An empty password from a script clears it.
+        run = CtlWithInput({"--data", folder.Data, "server", "set", "--password-stdin"}, "\n");
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QVERIFY(Ctl({"--data", folder.Data, "server", "show"}).Out.contains("密码：未设置"));
+    }
+
+    // Refused with the tool's usage code or a failure, the settings untouched, and a
+    // password typed where it does not belong never repeated.
+    void serverSettingsRefuseWhatTheyCannotKeep_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        const QByteArray none;
+        QTest::newRow("password as an argument")
+            << QStringList{"server", "set", "--password", "Hunter22"} << none << 2 << "密码不能写在命令行上";
+        QTest::newRow("password glued to its option")
+            << QStringList{"server", "set", "--password=Hunter22"} << none << 2 << "密码不能写在命令行上";
+        QTest::newRow("password as a stray word")
+            << QStringList{"server", "set", "--host", "h", "Hunter22"} << none << 2 << "不需要参数";
+        QTest::newRow("no terminal to ask on")
+            << QStringList{"server", "set", "--ask-password"} << none << 2 << "--password-stdin";
+        QTest::newRow("nothing to set") << QStringList{"server", "set"} << none << 2 << "至少一个选项";
+        QTest::newRow("port out of range") << QStringList{"server", "set", "--port", "70000"} << none << 2
+                                           << "1 到 65535";
+        QTest::newRow("port not a number") << QStringList{"server", "set", "--port", "pg"} << none << 2
+                                           << "1 到 65535";
+        QTest::newRow("unknown ssl mode") << QStringList{"server", "set", "--sslmode", "maybe"} << none << 2
+                                          << "--sslmode 只能是";
+        QTest::newRow("empty database") << QStringList{"server", "set", "--database", " "} << none << 2
+                                        << "--database 不能为空";
+        QTest::newRow("option without value") << QStringList{"server", "set", "--host"} << none << 2
+                                              << "--host 需要一个值";
+        QTest::newRow("server option elsewhere") << QStringList{"backup", "--host", "h"} << none << 2
+                                                 << "只用于 server set";
+        QTest::newRow("option for show") << QStringList{"server", "show", "--user", "u"} << none << 2
+                                         << "只用于 server set";
+        QTest::newRow("no action") << QStringList{"server"} << none << 2 << "show、set、test";
+        QTest::newRow("unknown action") << QStringList{"server", "drop"} << none << 2 << "未知的 server 命令";
+        QTest::newRow("password lost by the stored form")
+            << QStringList{"server", "set", "--password-stdin"} << QByteArray("密码Hunter22\n") << 1
+            << "不能保存的字符";
+        QTest::newRow("stdin without a line") << QStringList{"server", "set", "--password-stdin"} << none << 2
+                                              << "标准输入中没有密码";
+        QTest::newRow("enable without a database") << QStringList{"server", "enable"} << none << 1
+                                                   << "还没有设置服务器上的数据库";
+        QTest::newRow("test without a database") << QStringList{"server", "test"} << none << 1
+                                                 << "没有设置服务器上的数据库";
+    }
+
+    void serverSettingsRefuseWhatTheyCannotKeep()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        SettingsFolder folder;
+        QFile config(folder.Config);
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const QByteArray before = config.readAll();
+        config.close();
+        const Run run = CtlWithInput(QStringList{"--data", folder.Data} + arguments, input);
+        QVERIFY2(run.Code == code && (run.Out + run.Err).contains(says), qPrintable(Said(run)));
+        QVERIFY2(!(run.Out + run.Err).contains("Hunter22"), qPrintable(Said(run)));
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QCOMPARE(config.readAll(), before);
+    }
+
+    // The way out of an Enabled nobody can read is the tool's own switch.
+    void anUnreadableSwitchIsPutRightWithTheTool()
+    {
+        SettingsFolder folder;
+        QVERIFY(IniWriteString(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, "maybe",
+                               folder.Config));
+        QCOMPARE(Ctl({"--data", folder.Data, "list", folder.Root.path()}).Code, 2);
+        const Run shown = Ctl({"--data", folder.Data, "server", "show"});
+        QVERIFY2(shown.Code == 0 && shown.Out.contains("使用远程数据库：无法识别（Enabled=maybe）"),
+                 qPrintable(Said(shown)));
+        const Run run = Ctl({"--data", folder.Data, "server", "disable"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QCOMPARE(folder.Enabled(), QString("0"));
+        QCOMPARE(Ctl({"--data", folder.Data, "list", folder.Root.path()}).Code, 0);
+    }
+
+    // test connects with what is stored and says what to look at when it cannot.
+    void serverTestSaysWhyInTheOperatorsWords_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("nothing listens on the port") << "closed port" << 1 << "拒绝连接：数据库服务没有运行，或端口不对";
+        QTest::newRow("the right settings") << "" << 0 << "连接成功";
+        QTest::newRow("a wrong password") << "password" << 1 << "或密码不对";
+        QTest::newRow("a database that is not there") << "database" << 1 << "服务器上没有数据库“no_such_db”";
+        QTest::newRow("an account that is not there") << "user" << 1 << "或密码不对";
+    }
+
+    void serverTestSaysWhyInTheOperatorsWords()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        std::optional<ServerSettings> account = TestServerAccount();
+        if (!account && change != "closed port")
+            QSKIP("no test server (PIAOFANG_TEST_PG* not set; scripts/test starts one)");
+        if (!account)
+            account = ServerSettings{"127.0.0.1", 5432, "postgres", "piaofang", "x", "disable"};
+        if (change == "closed port") {
+            // A port only the system may open, where no database listens.
+            account->Host = "127.0.0.1";
+            account->Port = 1;
+        } else if (change == "password") {
+            account->Password += "-wrong";
+        } else if (change == "database") {
+            account->Database = "no_such_db";
+        } else if (change == "user") {
+            account->User = "no_such_user";
+        }
+        SettingsFolder folder;
+        UseServerIn(folder.Config, *account, false);
+        const Run run = Ctl({"--data", folder.Data, "server", "test"});
+        QVERIFY2(run.Code == code && (run.Out + run.Err).contains(says), qPrintable(Said(run)));
+        if (!account->Password.isEmpty())
+            QVERIFY(!(run.Out + run.Err).contains(account->Password));
+    }
+
+    // A desk that never set its running number gives 0000001 first; the server's counter
+    // after the move says the same, and the comparison names the highest IDs.
+    void migrateWithoutARunningNumberStartsTheCounterWhereTheDeskWould()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        DataFolder data;
+        const QString config = data.Data + "/Config.ini";
+        UseServerIn(config, server.Settings(), false);
+        QCOMPARE(IniReadString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "<none>",
+                               config),
+                 QString("<none>"));
+        const Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
+        QVERIFY2(run.Code == 0, qPrintable(Said(run)));
+        QVERIFY2(run.Out.contains("流水号：0000001"), qPrintable(run.Out));
+        const QRegularExpression remarks("tb_Remark：行数 (\\d+) / \\1，最大ID (\\d+) / \\2  一致");
+        const QRegularExpressionMatch match = remarks.match(run.Out);
+        QVERIFY2(match.hasMatch() && match.captured(2).toInt() >= 6001, qPrintable(run.Out));
+        const QString name = "counter-check";
+        {
+            QSqlDatabase db = OpenServerConnection(server.Settings(), name);
+            QVERIFY(db.isOpen());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("select Value from tb_Counter where Name = 'ReceiptNOBeginNum'") && query.next());
+            QVERIFY(!query.isNull(0));
+            QCOMPARE(query.value(0).toString(), QString("0000001"));
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     void keepRemovesTheOldestBeyondN()

@@ -6,6 +6,7 @@
 #include "connection/DataFolderLock.h"
 #include "connection/DatabaseChoice.h"
 #include "connection/ServerSettings.h"
+#include "connection/TextCipher.h"
 #include "core/IniHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "maintenance/Backups.h"
@@ -15,9 +16,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +42,18 @@ const char *const Usage
       "  list [目录]                    列出目录中的备份：时间、大小、检查结果；\n"
       "                                 默认为 Config.ini 中的备份目录。\n"
       "  migrate --to-server            把本地数据库迁移到 Config.ini 中设置的服务器数据库\n"
-      "                                 （须为空的数据库），再逐表比较行数和金额。\n"
+      "                                 （须为空的数据库），再逐表比较行数、最大ID和金额。\n"
+      "  server show                    显示远程连接的设置（不显示密码，只说是否已设置）。\n"
+      "  server set [选项]              修改远程连接的设置，只改给出的项：\n"
+      "                                 --host 服务器名  --port 端口  --database 数据库名\n"
+      "                                 --user 用户名    --sslmode disable|allow|prefer|require|\n"
+      "                                 verify-ca|verify-full\n"
+      "                                 --ask-password    在终端输入密码（不显示）；\n"
+      "                                 --password-stdin  从标准输入读取密码（一行）。\n"
+      "                                 密码不能写在命令行上。\n"
+      "  server test                    用保存的设置连接服务器，连不上时说明原因。\n"
+      "  server enable | disable        使用（Enabled=1）或不使用（Enabled=0）远程数据库；\n"
+      "                                 程序下次启动时生效。\n"
       "\n"
       "在 Config.ini 中选择了“使用远程数据库”时，backup 导出服务器上的数据库（pg_dump），\n"
       "restore 把导出的文件还原到服务器上（pg_restore），有其他电脑连接时拒绝还原。\n"
@@ -77,6 +94,39 @@ QString HumanSize(qint64 bytes)
     return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
 }
 
+// What server set was asked to change; a value absent stays as stored.
+struct ServerChanges
+{
+    std::optional<QString> Host;
+    std::optional<QString> Port;
+    std::optional<QString> Database;
+    std::optional<QString> User;
+    std::optional<QString> SslMode;
+    bool AskPassword = false;
+    bool PasswordFromStdin = false;
+
+    bool Any() const
+    {
+        return Host || Port || Database || User || SslMode || AskPassword || PasswordFromStdin;
+    }
+};
+
+// The setting an option of server set changes; nullptr for any other argument.
+std::optional<QString> *ServerOption(ServerChanges &changes, const QString &argument)
+{
+    const std::pair<const char *, std::optional<QString> *> options[]
+        = {{"--host", &changes.Host},
+           {"--port", &changes.Port},
+           {"--database", &changes.Database},
+           {"--user", &changes.User},
+           {"--sslmode", &changes.SslMode}};
+    for (const auto &[name, target] : options) {
+        if (argument == QLatin1String(name))
+            return target;
+    }
+    return nullptr;
+}
+
 struct Arguments
 {
     QString DataFolder;
@@ -84,6 +134,7 @@ struct Arguments
     QString To;
     int Keep = 0;
     bool ToServer = false;
+    ServerChanges Server;
     QStringList Positional;
 
     QString ConfigFile() const { return ConfigFolder + QStringLiteral("/Config.ini"); }
@@ -138,7 +189,7 @@ int Restore(const Arguments &arguments)
     // Held until the end, so the program cannot start on a half-finished restore.
     const auto lock = DataFolderLock::Acquire(arguments.DataFolder, DataFolderLock::Mode::Exclusive, false);
     if (!lock) {
-        Err(QStringLiteral("竹砾票坊正在使用这个数据目录，请先退出程序再还原：%1").arg(arguments.DataFolder));
+        Err(DataFolderInUseReason(arguments.DataFolder));
         return InUse;
     }
     const QString file = arguments.Positional.first();
@@ -222,6 +273,219 @@ int Migrate(const Arguments &arguments)
     return Success;
 }
 
+const QStringList SslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                           QStringLiteral("prefer"),    QStringLiteral("require"),
+                           QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+bool WriteServerSetting(const Setting<QString> &setting, const QString &value, const QString &configFile)
+{
+    return IniWriteString(setting.Section, setting.Key, value, configFile);
+}
+
+QString StoredText(const Setting<QString> &setting, const QString &configFile)
+{
+    return IniReadString(setting.Section, setting.Key, setting.Default, configFile);
+}
+
+int ServerShow(const Arguments &arguments)
+{
+    const QString config = arguments.ConfigFile();
+    const ServerSettings server = StoredServerSettingsOf(config);
+    const QString port = StoredText(Settings::SqlServerPort, config).trimmed();
+    const QString stored = StoredText(Settings::SqlServerPassword, config).trimmed();
+    QString password = QStringLiteral("未设置");
+    if (!stored.isEmpty()) {
+        // An empty password is stored as its seed alone.
+        const std::optional<QString> clear = DecryptString(stored, SqlServerCipherKey());
+        password = !clear ? QStringLiteral("无法读取，请重新设置") : clear->isEmpty() ? QStringLiteral("未设置")
+                                                                                    : QStringLiteral("已设置");
+    }
+    const QString enabledText
+        = IniReadString(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, QString(), config);
+    const std::optional<bool> enabled = ParseEnabled(enabledText);
+    const QString mode = StoredText(Settings::SqlServerSslMode, config).trimmed();
+    Out(QStringLiteral("配置文件：%1").arg(config));
+    Out(QStringLiteral("使用远程数据库：%1")
+            .arg(!enabled ? QStringLiteral("无法识别（Enabled=%1）").arg(enabledText.left(40))
+                 : *enabled ? QStringLiteral("是")
+                            : QStringLiteral("否")));
+    Out(QStringLiteral("服务器名：%1").arg(server.Host));
+    Out(QStringLiteral("服务端口：%1").arg(port.isEmpty() || port != QString::number(server.Port)
+                                               ? QStringLiteral("%1（默认）").arg(server.Port)
+                                               : port));
+    Out(QStringLiteral("数据库名：%1").arg(server.Database));
+    Out(QStringLiteral("用户名：%1").arg(server.User));
+    Out(QStringLiteral("密码：%1").arg(password));
+    Out(QStringLiteral("SSL 模式：%1").arg(SslModes.contains(mode) ? mode : QStringLiteral("prefer（默认）")));
+    return Success;
+}
+
+// One line from the terminal with the echo off, or nullopt when there is no terminal.
+std::optional<QString> PromptWithoutEcho(const char *prompt)
+{
+    if (!::isatty(STDIN_FILENO))
+        return std::nullopt;
+    termios before{};
+    if (::tcgetattr(STDIN_FILENO, &before) != 0)
+        return std::nullopt;
+    termios silent = before;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    std::fprintf(stderr, "%s", prompt);
+    std::fflush(stderr);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    std::string line;
+    const bool read = bool(std::getline(std::cin, line));
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+    std::fprintf(stderr, "\n");
+    if (!read)
+        return std::nullopt;
+    return QString::fromStdString(line);
+}
+
+// The first line of standard input, without its line end.
+std::optional<QString> PasswordFromStdin()
+{
+    std::string line;
+    if (!std::getline(std::cin, line) && line.empty())
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+int ServerSet(const Arguments &arguments)
+{
+    const ServerChanges &changes = arguments.Server;
+    if (!changes.Any())
+        return Usage2(QStringLiteral("server set 需要至少一个选项：--host、--port、--database、--user、--sslmode、"
+                                     "--ask-password 或 --password-stdin"));
+    if (changes.AskPassword && changes.PasswordFromStdin)
+        return Usage2(QStringLiteral("--ask-password 和 --password-stdin 只能用一个"));
+    if (changes.Port) {
+        bool isNumber = false;
+        const int port = changes.Port->trimmed().toInt(&isNumber);
+        if (!isNumber || port < 1 || port > 65535)
+            return Usage2(QStringLiteral("--port 需要 1 到 65535 之间的整数"));
+    }
+    if (changes.SslMode && !SslModes.contains(*changes.SslMode))
+        return Usage2(QStringLiteral("--sslmode 只能是 %1").arg(SslModes.join(QStringLiteral("、"))));
+    for (const auto &[value, option] : {std::pair{changes.Database, "--database"}, {changes.User, "--user"}}) {
+        if (value && value->trimmed().isEmpty())
+            return Usage2(QStringLiteral("%1 不能为空").arg(QLatin1String(option)));
+    }
+
+    std::optional<QString> password;
+    if (changes.AskPassword) {
+        password = PromptWithoutEcho("服务器密码：");
+        if (!password)
+            return Usage2(QStringLiteral("--ask-password 需要在终端中运行；在脚本中请用 --password-stdin"));
+        const std::optional<QString> again = PromptWithoutEcho("再输入一次：");
+        if (again != password) {
+            Err(QStringLiteral("两次输入的密码不一样，设置没有改动。"));
+            return Failure;
+        }
+    } else if (changes.PasswordFromStdin) {
+        password = PasswordFromStdin();
+        if (!password)
+            return Usage2(QStringLiteral("--password-stdin：标准输入中没有密码"));
+    }
+    // The stored form keeps characters 1 to 255 only; any other would come back changed.
+    if (password) {
+        for (const QChar character : *password) {
+            if (character.unicode() == 0 || character.unicode() > 255) {
+                Err(QStringLiteral("密码中有不能保存的字符（只能用字母、数字和常用符号），设置没有改动。"));
+                return Failure;
+            }
+        }
+    }
+
+    const QString config = arguments.ConfigFile();
+    bool written = true;
+    auto write = [&](const Setting<QString> &setting, const std::optional<QString> &value) {
+        if (value && written)
+            written = WriteServerSetting(setting, value->trimmed(), config);
+    };
+    write(Settings::SqlServerDataSource, changes.Host);
+    write(Settings::SqlServerPort, changes.Port);
+    write(Settings::SqlServerDatabase, changes.Database);
+    write(Settings::SqlServerUserID, changes.User);
+    write(Settings::SqlServerSslMode, changes.SslMode);
+    if (password && written)
+        written = WriteServerSetting(Settings::SqlServerPassword, EncryptString(*password, SqlServerCipherKey()),
+                                     config);
+    if (!written) {
+        Err(QStringLiteral("无法写入 %1").arg(config));
+        return Failure;
+    }
+    Out(QStringLiteral("已保存远程连接的设置；正在运行的程序下次启动时生效。"));
+    return Success;
+}
+
+int ServerTest(const Arguments &arguments)
+{
+    const ServerSettings server = StoredServerSettingsOf(arguments.ConfigFile());
+    if (server.Database.isEmpty()) {
+        Err(QStringLiteral("连接失败：Config.ini 中没有设置服务器上的数据库（用 piaofangctl server set --database）"));
+        return Failure;
+    }
+    const QString where = QStringLiteral("%1:%2/%3")
+                              .arg(server.Host.isEmpty() ? QStringLiteral("localhost") : server.Host)
+                              .arg(server.Port)
+                              .arg(server.Database);
+    const QString name = QStringLiteral("piaofangctl-server-test");
+    QString error;
+    const bool connected = OpenServerConnection(server, name, &error).isOpen();
+    QSqlDatabase::removeDatabase(name);
+    if (!connected) {
+        Err(QStringLiteral("连接 %1 失败：%2").arg(where, ServerConnectionProblem(error, server)));
+        return Failure;
+    }
+    Out(QStringLiteral("连接成功：%1（用户 %2）").arg(where, server.User));
+    return Success;
+}
+
+int ServerEnable(const Arguments &arguments, bool on)
+{
+    const QString config = arguments.ConfigFile();
+    // A desk switched to a server it has no settings for would only say at its next start
+    // that it cannot connect.
+    if (on && StoredServerSettingsOf(config).Database.isEmpty()) {
+        Err(QStringLiteral("还没有设置服务器上的数据库，请先用 piaofangctl server set 设置。"));
+        return Failure;
+    }
+    const Setting<bool> &enabled = Settings::SqlServerEnabled;
+    if (!IniWriteBool(enabled.Section, enabled.Key, on, config)) {
+        Err(QStringLiteral("无法写入 %1").arg(config));
+        return Failure;
+    }
+    Out(on ? QStringLiteral("已选择使用远程数据库；程序下次启动时生效。")
+           : QStringLiteral("已选择使用本地数据库；程序下次启动时生效。"));
+    return Success;
+}
+
+int Server(const Arguments &arguments)
+{
+    const QString action = arguments.Positional.value(0);
+    // Never echoed: a value here may be a password typed where it does not belong.
+    if (arguments.Positional.size() > 1)
+        return Usage2(QStringLiteral("server %1 不需要参数（密码请用 --ask-password 或 --password-stdin）")
+                          .arg(action));
+    if (arguments.Server.Any() && action != QLatin1String("set"))
+        return Usage2(QStringLiteral("--host、--port、--database、--user、--sslmode 和密码选项只用于 server set"));
+    if (action == QLatin1String("show"))
+        return ServerShow(arguments);
+    if (action == QLatin1String("set"))
+        return ServerSet(arguments);
+    if (action == QLatin1String("test"))
+        return ServerTest(arguments);
+    if (action == QLatin1String("enable"))
+        return ServerEnable(arguments, true);
+    if (action == QLatin1String("disable"))
+        return ServerEnable(arguments, false);
+    return Usage2(action.isEmpty() ? QStringLiteral("server 需要 show、set、test、enable 或 disable")
+                                   : QStringLiteral("未知的 server 命令：%1").arg(action));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -269,6 +533,19 @@ int main(int argc, char *argv[])
             keepGiven = true;
         } else if (argument == QLatin1String("--to-server")) {
             arguments.ToServer = true;
+        } else if (std::optional<QString> *option = ServerOption(arguments.Server, argument)) {
+            QString given;
+            if (!value(&given))
+                return Usage2(QStringLiteral("%1 需要一个值").arg(argument));
+            *option = given;
+        } else if (argument == QLatin1String("--ask-password")) {
+            arguments.Server.AskPassword = true;
+        } else if (argument == QLatin1String("--password-stdin")) {
+            arguments.Server.PasswordFromStdin = true;
+        } else if (argument == QLatin1String("--password") || argument.startsWith(QLatin1String("--password="))) {
+            // Not echoed, and not taken: a command line is seen by every user of the machine.
+            return Usage2(QStringLiteral("密码不能写在命令行上：请用 --ask-password 在终端输入，"
+                                         "或用 --password-stdin 从标准输入读取"));
         } else if (argument.startsWith(QLatin1String("--"))) {
             return Usage2(QStringLiteral("未知选项：%1").arg(argument));
         } else if (command.isEmpty()) {
@@ -285,6 +562,11 @@ int main(int argc, char *argv[])
         return Usage2(QStringLiteral("--to 和 --keep 只用于 backup"));
     if (arguments.ToServer && command != QLatin1String("migrate"))
         return Usage2(QStringLiteral("--to-server 只用于 migrate"));
+    if (arguments.Server.Any() && command != QLatin1String("server"))
+        return Usage2(QStringLiteral("--host、--port、--database、--user、--sslmode 和密码选项只用于 server set"));
+    // Before the check of Enabled: these commands are how an unreadable one is put right.
+    if (command == QLatin1String("server"))
+        return Server(arguments);
     // The same database as the program at this data folder: the server when its settings
     // say so, never the local file instead.
     if (const QString problem = ServerEnabledProblem(arguments.ConfigFile()); !problem.isEmpty())
