@@ -11,6 +11,7 @@
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 const QString LoginFailedText
@@ -218,6 +220,11 @@ private Q_SLOTS:
         auto *remote = form.findChild<TfrmSqlServer *>();
         QVERIFY(remote != nullptr && remote->isVisible());
         QCOMPARE(remote->parentWidget(), &form);
+        // Kept above like the full-screen login, stacked over it, with the keyboard.
+        QVERIFY(remote->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(remote->windowHandle() != nullptr);
+        QCOMPARE(remote->windowHandle()->transientParent(), form.windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), remote);
         remote->hide();
         QTest::keyClick(form.edtPWD, Qt::Key_Return);
         form.lblSqlServerClick(); // the label itself is never shown

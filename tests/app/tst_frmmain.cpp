@@ -202,9 +202,49 @@ private Q_SLOTS:
         const auto *entry = desk.Find<QAction>(qPrintable(name));
         QCOMPARE(entry->text(), caption);
         QCOMPARE(entry->property("Tag"), tag);
-        // Only the remote connection is out of the operator's reach.
+        // The remote connection is the administrator's; the clerk of the fixture has none.
         QCOMPARE(entry->isVisible(), name != "mniSqlServer");
         QCOMPARE(form.mm1->objectName(), QString("mm1"));
+    }
+
+    void remoteConnectionIsTheAdministratorsSystemFunction_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("administrator") << "管理员" << true;
+        QTest::newRow("ordinary user") << "普通用户" << false;
+    }
+
+    void remoteConnectionIsTheAdministratorsSystemFunction()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, opens);
+        DeskFixture desk;
+        SetCurrentUser({"someone", "某人", role});
+        TfrmMain &form = desk.Show();
+        QVERIFY(form.mniSystem->actions().contains(form.mniSqlServer));
+        QCOMPARE(form.mniSqlServer->isVisible(), opens);
+
+        if (!opens) {
+            // Not even a stray trigger opens it for someone else.
+            form.mniSqlServer->trigger();
+            QVERIFY(form.findChild<QWidget *>("frmSqlServer") == nullptr);
+            return;
+        }
+        // Chosen from the menu by its keys, as an operator without a mouse does.
+        form.activateWindow();
+        form.mniSystem->popup(form.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(form.mniSystem));
+        for (QAction *action : form.mniSystem->actions()) {
+            QTest::keyClick(form.mniSystem, Qt::Key_Down);
+            if (action == form.mniSqlServer)
+                break;
+        }
+        QCOMPARE(form.mniSystem->activeAction(), form.mniSqlServer);
+        QTest::keyClick(form.mniSystem, Qt::Key_Return);
+        const auto *remote = form.findChild<QWidget *>("frmSqlServer");
+        QVERIFY(remote != nullptr);
+        QVERIFY(remote->isVisible());
     }
 
     void languageMenuListsTheFilesAndSwitches()

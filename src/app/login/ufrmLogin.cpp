@@ -322,8 +322,12 @@ void TfrmLogin::lblSqlServerClick()
 
 void TfrmLogin::ShowRemoteConnectionWindow()
 {
-    // In front of the login, which stays open for the next attempt.
-    WindowRegistry<TfrmSqlServer>::Show(this);
+    // In front of the login, which stays open for the next attempt. The login keeps itself
+    // above every other window, so the window it opens must be kept there too, or it sits
+    // under the full-screen login while holding the keyboard.
+    WindowRegistry<TfrmSqlServer>::Show(this, [](TfrmSqlServer *window) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    });
 }
 
 bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "connection/ui/ufrmSqlServer.h"
+#include "masterdata/CurrentUser.h"
 #include "masterdata/ui/ufrmRemark.h"
 #include "masterdata/ui/ufrmRoom.h"
 #include "masterdata/ui/ufrmUser.h"
@@ -113,17 +114,16 @@ void TfrmMain::CreateMenu()
                 {&Desk::mniBackupDatabase, "mniBackupDatabase", "备份数据", 2, &Desk::mniSystemClick},
                 {&Desk::mniRestoreDatabase, "mniRestoreDatabase", "还原数据", 3, &Desk::mniSystemClick},
                 {&Desk::mniOpenBackupFolder, "mniOpenBackupFolder", "备份目录", 4, &Desk::mniSystemClick},
+                {&Desk::mniSqlServer, "mniSqlServer", "远程连接", none, &Desk::mniSqlServerClick},
                 {&Desk::mniTranslate, "mniTranslate", "自定义文字", 5, &Desk::mniSystemClick}});
+    // Where the desk's database is, for the administrator who sets up the desks; the
+    // others have no business changing it.
+    mniSqlServer->setVisible(IsAdministrator());
     mniLanguage = NewSubmenu(mniSystem, "mniLanguage", "切换语言");
     AddEntries(this, mniSystem,
                {{&Desk::mniSkin, "mniSkin", "启用美化功能", 99999, &Desk::mniSkinClick},
                 {&Desk::mniN2, "mniN2", "创建桌面快捷方式", 6, &Desk::mniSystemClick}});
     mniSkin->setCheckable(true);
-
-    // Kept for the shared database of several desks; nothing shows it yet.
-    AddEntries(this, mm1,
-               {{&Desk::mniSqlServer, "mniSqlServer", "远程连接", none, &Desk::mniSqlServerClick}});
-    mniSqlServer->setVisible(false);
 
     mniBaseData = NewSubmenu(mm1, "mniBaseData", "基础资料", 0);
     AddEntries(this, mniBaseData,
@@ -280,5 +280,7 @@ void TfrmMain::mniStatSaleClick(QAction *)
 
 void TfrmMain::mniSqlServerClick()
 {
+    if (!IsAdministrator())
+        return;
     WindowRegistry<TfrmSqlServer>::Show(this);
 }
