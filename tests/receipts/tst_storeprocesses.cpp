@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextStream>
@@ -338,17 +339,22 @@ private Q_SLOTS:
         UseServerDatabase(std::nullopt);
     }
 
-    // Four desks while the server ends their sessions again and again: an add is stored or
-    // not as reported (or reported unknown), and no number is given twice.
+    // Four desks while the server ends their sessions again and again, and once crashes and
+    // starts again: an add is stored or not as reported (or reported unknown), and no number
+    // is given twice.
     void fourDesksKeepTheirWordWhileSessionsAreEnded()
     {
         QSKIP_WITHOUT_TEST_SERVER();
+        // A server of the test's own, since it is crashed under the desks.
+        OwnTestServer server;
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
         TestServerDatabase database;
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
         const int seconds = EnvironmentNumber("PIAOFANG_WRITER_SECONDS", 30);
         std::vector<std::unique_ptr<TestAppDir>> computers;
         const QList<QProcess *> desks = StartServerDesks(database, seconds, computers);
         int ended = 0;
+        int storedAtRestart = -1;
         {
             QSqlDatabase chaos = OpenServerConnection(database.Settings(), "chaos");
             QVERIFY(chaos.isOpen());
@@ -356,6 +362,16 @@ private Q_SLOTS:
             clock.start();
             while (clock.elapsed() < seconds * 1000) {
                 QThread::msleep(QRandomGenerator::global()->bounded(300, 1500));
+                if (storedAtRestart < 0 && clock.elapsed() > seconds * 1000 / 3) {
+                    chaos.close();
+                    QString error;
+                    QVERIFY2(server.RestartImmediately(&error), qPrintable(error));
+                    QVERIFY2(chaos.open(), qPrintable(chaos.lastError().text()));
+                    QSqlQuery count(chaos);
+                    QVERIFY(count.exec("select count(*) from tb_ReceiptMain") && count.next());
+                    storedAtRestart = count.value(0).toInt();
+                    continue;
+                }
                 QSqlQuery query(chaos);
                 QVERIFY(query.exec("select count(pg_terminate_backend(pid)) from pg_stat_activity "
                                    "where datname = current_database() and pid <> pg_backend_pid()"));
@@ -381,12 +397,16 @@ private Q_SLOTS:
             }
             delete process;
         }
-        qInfo("%d sessions ended: %lld adds stored, %lld not stored, %d unknown", ended,
-              qint64(reported.size()), qint64(notStored.size()), unknown);
+        qInfo("%d sessions ended, one restart: %lld adds stored (%d before the restart), %lld not stored, "
+              "%d unknown",
+              ended, qint64(reported.size()), storedAtRestart, qint64(notStored.size()), unknown);
         QVERIFY(ended > 0);
+        QVERIFY(storedAtRestart >= 0);
         QCOMPARE(QSet<QString>(reported.begin(), reported.end()).size(), reported.size());
         UseServerDatabase(database.Settings());
         const QStringList stored = StoredNumbers();
+        // The desks came back to the restarted server.
+        QVERIFY2(stored.size() > storedAtRestart, qPrintable(QString::number(stored.size())));
         for (const QString &number : std::as_const(reported))
             QVERIFY2(stored.contains(number), qPrintable(number + " was reported stored and is missing"));
         for (const QString &tag : std::as_const(notStored))

@@ -2,6 +2,8 @@
 
 #include "dataaccess/ServerDatabase.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -28,6 +30,30 @@ private:
     ServerSettings FSettings;
     bool FValid = false;
     QString FError;
+};
+
+// A throw-away server of the test's own (scripts/test-server), for a test that crashes
+// it: the run's server is shared by tests running beside it. While the object lives, the
+// PIAOFANG_TEST_PG* of this process (and of the processes it starts) name this server, so
+// TestServerAccount and TestServerDatabase find it; the run's are put back after.
+class OwnTestServer
+{
+public:
+    OwnTestServer();
+    ~OwnTestServer();
+    OwnTestServer(const OwnTestServer &) = delete;
+    OwnTestServer &operator=(const OwnTestServer &) = delete;
+
+    bool IsValid() const { return !FFolder.isEmpty(); }
+    QString Error() const { return FError; }
+    // Stops the server at once, as a power cut would stop its processes, and starts it
+    // again on the same port; false with error when it does not come back.
+    bool RestartImmediately(QString *error);
+
+private:
+    QString FFolder;
+    QString FError;
+    QList<QPair<QByteArray, QByteArray>> FRunsEnvironment;
 };
 
 // Ends a test of the server with a skip when the run has no test server.
