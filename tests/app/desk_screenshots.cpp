@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +37,11 @@ bool Save(QWidget &window, const QString &file)
         return false;
     QTest::qWait(300);
     return window.grab().save(file);
+}
+
+bool ScreenSaved(const QString &file)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(file);
 }
 
 void AddReceipt(TfrmMain &form, const QString &room, const QString &price, const QString &guest)
@@ -81,6 +89,16 @@ int main(int argc, char *argv[])
             login.resize(900, 560);
             saved = Save(login, folder + "login" + suffix + ".png") && saved;
         }
+        {
+            // The whole screen: the remote settings over the full-screen login, as after a
+            // login that could not connect.
+            TfrmLogin login;
+            login.show();
+            QTest::qWaitForWindowExposed(&login);
+            login.lblSqlServerClick();
+            QTest::qWait(500);
+            saved = ScreenSaved(folder + "login-remote" + suffix + ".png") && saved;
+        }
         TfrmMain desk;
         desk.resize(1280, 760);
         desk.show();
@@ -93,6 +111,13 @@ int main(int argc, char *argv[])
         // The largest prices are shown whole.
         desk.Editor->edtPrice->setText("99999999999.99");
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
+        // The administrator's 系统功能, with 远程连接 among the maintenance entries.
+        desk.mniSystem->popup(desk.mm1->mapToGlobal(desk.mm1->actionGeometry(desk.mniSystem->menuAction()).bottomLeft()));
+        QTest::qWaitForWindowExposed(desk.mniSystem);
+        desk.mniSystem->setActiveAction(desk.mniSqlServer);
+        QTest::qWait(300);
+        saved = ScreenSaved(folder + "system-menu" + suffix + ".png") && saved;
+        desk.mniSystem->hide();
 
         QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));

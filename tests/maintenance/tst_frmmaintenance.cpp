@@ -52,6 +52,19 @@ void ClickRestore(TfrmDatabaseRestore &window)
     QTest::mouseClick(window.btnRestore, Qt::LeftButton);
 }
 
+// A backup into folder of a database marked "marker-backup", then the database marked
+// "marker-today", as the day's work would change it.
+MaintenanceOutcome BackupOfYesterday(const TestAppDir &app, const QString &folder)
+{
+    if (!SetMarker(app.DatabasePath(), "marker-backup"))
+        return {};
+    const MaintenanceOutcome made
+        = BackupDatabase(folder, BackupFileName(QDateTime::currentDateTime().addDays(-1)));
+    if (made.Ok && !SetMarker(app.DatabasePath(), "marker-today"))
+        return {};
+    return made;
+}
+
 // The restore window with the end of the program noted instead of done.
 struct RestoreWindow
 {
@@ -284,11 +297,8 @@ private Q_SLOTS:
         SetCurrentUser({"admin", "管理员", "管理员"});
         QTemporaryDir work;
         SetBackupFolder(work.path());
-        QVERIFY(SetMarker(app.DatabasePath(), "marker-backup"));
-        const MaintenanceOutcome made
-            = BackupDatabase(work.path(), BackupFileName(QDateTime::currentDateTime().addDays(-1)));
+        const MaintenanceOutcome made = BackupOfYesterday(app, work.path());
         QVERIFY(made.Ok);
-        QVERIFY(SetMarker(app.DatabasePath(), "marker-today"));
 
         TfrmDatabaseRestore window;
         bool ended = false;
@@ -321,11 +331,8 @@ private Q_SLOTS:
         SetCurrentUser({"admin", "管理员", "管理员"});
         QTemporaryDir work;
         SetBackupFolder(work.path());
-        QVERIFY(SetMarker(app.DatabasePath(), "marker-backup"));
-        const MaintenanceOutcome made
-            = BackupDatabase(work.path(), BackupFileName(QDateTime::currentDateTime().addDays(-1)));
+        const MaintenanceOutcome made = BackupOfYesterday(app, work.path());
         QVERIFY(made.Ok);
-        QVERIFY(SetMarker(app.DatabasePath(), "marker-today"));
         CloseDatabaseConnection();
 
         // Held as main holds it; the second copy's hold is an open file of its own, which

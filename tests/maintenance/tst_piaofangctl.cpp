@@ -148,6 +148,19 @@ void UseServerIn(const QString &config, const ServerSettings &account, bool enab
             IniWriteBool(Settings::SqlServerEnabled.Section, Settings::SqlServerEnabled.Key, true, config));
 }
 
+// A data folder whose settings name a fresh database on the test server, not chosen.
+struct ServerDataFolder : DataFolder
+{
+    TestServerDatabase Server;
+    QString Config = Data + "/Config.ini";
+
+    ServerDataFolder()
+    {
+        if (Server.IsValid())
+            UseServerIn(Config, Server.Settings(), false);
+    }
+};
+
 // Writes a script of that name and makes the process find it before the real tool.
 bool PutToolFirst(QProcess &process, const QString &path, const QString &script)
 {
@@ -282,12 +295,10 @@ private Q_SLOTS:
     void commandsOnTheServerOfTheSettings()
     {
         QSKIP_WITHOUT_TEST_SERVER();
-        TestServerDatabase server;
-        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
-        DataFolder data;
-        const QString config = data.Data + "/Config.ini";
-        const ServerSettings account = server.Settings();
-        UseServerIn(config, account, false);
+        ServerDataFolder data;
+        QVERIFY2(data.Server.IsValid(), qPrintable(data.Server.Error()));
+        const QString config = data.Config;
+        const ServerSettings account = data.Server.Settings();
         QVERIFY(IniWriteString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "42",
                                config));
 
@@ -623,13 +634,10 @@ private Q_SLOTS:
     void migrateWithoutARunningNumberStartsTheCounterWhereTheDeskWould()
     {
         QSKIP_WITHOUT_TEST_SERVER();
-        TestServerDatabase server;
-        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
-        DataFolder data;
-        const QString config = data.Data + "/Config.ini";
-        UseServerIn(config, server.Settings(), false);
+        ServerDataFolder data;
+        QVERIFY2(data.Server.IsValid(), qPrintable(data.Server.Error()));
         QCOMPARE(IniReadString(Settings::ReceiptNOBeginNum.Section, Settings::ReceiptNOBeginNum.Key, "<none>",
-                               config),
+                               data.Config),
                  QString("<none>"));
         const Run run = Ctl({"--data", data.Data, "migrate", "--to-server"});
         QVERIFY2(run.Code == 0, qPrintable(Said(run)));
@@ -639,7 +647,7 @@ private Q_SLOTS:
         QVERIFY2(match.hasMatch() && match.captured(2).toInt() >= 6001, qPrintable(run.Out));
         const QString name = "counter-check";
         {
-            QSqlDatabase db = OpenServerConnection(server.Settings(), name);
+            QSqlDatabase db = OpenServerConnection(data.Server.Settings(), name);
             QVERIFY(db.isOpen());
             QSqlQuery query(db);
             QVERIFY(query.exec("select Value from tb_Counter where Name = 'ReceiptNOBeginNum'") && query.next());
