@@ -1,11 +1,14 @@
 // Shows the backup, restore, remote-settings and custom-text windows with a little content
 // and saves a picture of each: maintenance_screenshots <folder>. Run it under a real
 // display (xvfb-run) to look at the layout; it is not a test.
+#include "common/AppPaths.h"
+#include "connection/DataFolderLock.h"
 #include "connection/ui/ufrmSqlServer.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/TranslationTableModel.h"
 #include "localisation/ui/ufrmTranslate.h"
 #include "maintenance/BackupFolder.h"
+#include "maintenance/Backups.h"
 #include "maintenance/ui/ufrmDatabaseBackup.h"
 #include "maintenance/ui/ufrmDatabaseRestore.h"
 #include "masterdata/CurrentUser.h"
@@ -56,6 +59,26 @@ int main(int argc, char *argv[])
     restore.lblMsg->setText("提示：还原数据失败！数据库文件已损坏（*** in database main *** Page 7: "
                             "btreeInitPage() returns error code 11）");
     saved = Save(restore, folder + "database-restore.png") && saved;
+
+    // Refused while a second copy of the program holds the data folder, in both languages.
+    {
+        const auto program = DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false);
+        DataFolderLock::SetOfThisProgram(program.get());
+        const auto secondCopy = DataFolderLock::Acquire(DataDir(), DataFolderLock::Mode::Shared, false);
+        const MaintenanceOutcome made
+            = BackupDatabase(BackupFolder(), BackupFileName(QDateTime::currentDateTime()));
+        for (const QString language : {"简体中文", "English"}) {
+            SetCurrentLanguageName(language);
+            TfrmDatabaseRestore busy;
+            busy.edtPath->setText(made.File);
+            messages->Answers.append(true);
+            busy.btnRestoreClick();
+            const QString suffix = language == "English" ? "-english" : "";
+            saved = Save(busy, folder + "database-restore-in-use" + suffix + ".png") && made.Ok && saved;
+        }
+        SetCurrentLanguageName("简体中文");
+        DataFolderLock::SetOfThisProgram(nullptr);
+    }
 
     TfrmSqlServer server;
     server.show();
