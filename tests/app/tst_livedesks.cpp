@@ -5,7 +5,6 @@
 
 #include "common/AppPaths.h"
 #include "core/StringGridModel.h"
-#include "dataaccess/ServerDatabase.h"
 #include "receipts/ReceiptHistory.h"
 #include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptNumber.h"
@@ -260,13 +259,8 @@ int main(int argc, char *argv[])
         QCoreApplication application(argc, argv);
         const QStringList arguments = application.arguments();
         SetAppDir(arguments.at(2));
-        if (arguments.size() >= 4) {
-            std::optional<ServerSettings> server = TestServerAccount();
-            if (!server)
-                return 2;
-            server->Database = arguments.at(3);
-            UseServerDatabase(server);
-        }
+        if (arguments.size() >= 4 && !UseTestServerDatabase(arguments.at(3)))
+            return 2;
         return RunOtherDesk();
     }
     QApplication application(argc, argv);
