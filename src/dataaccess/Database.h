@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/ChangeWatch.h"
 
 #include <QByteArrayView>
 #include <QSqlDatabase>
@@ -117,6 +118,13 @@ public:
     virtual RunningNumberStore *RunningNumbers() = 0;
 
     virtual std::unique_ptr<DatabaseBackups> Backups() const = 0;
+
+    // Tells the other desks about a receipt stored or removed in the open write transaction;
+    // they hear of it when, and only if, it commits. True where the engine has no messages
+    // between desks (the file: its watch finds the change itself).
+    virtual bool AnnounceReceiptChange(const ReceiptNotice &notice) = 0;
+    // Starts following what other connections commit to this database.
+    virtual std::unique_ptr<ChangeWatch> WatchChanges() = 0;
 };
 
 // The local file at databaseFile (empty: DatabaseFilePath(), looked up at each use);

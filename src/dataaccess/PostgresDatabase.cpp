@@ -5,6 +5,9 @@
 #include "dataaccess/JetSql.h"
 #include "dataaccess/ServerDatabase.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -164,8 +167,16 @@ private:
     }
 };
 
+// The channel every desk's connection listens on, and the longest notice the server carries.
+const QString ReceiptChannel = QStringLiteral("piaofang_receipts");
+constexpr qsizetype LongestNotice = 7000;
+
+class PostgresChangeWatch;
+
 class PostgresDatabase final : public Database
 {
+    friend class PostgresChangeWatch;
+
 public:
     explicit PostgresDatabase(const ServerSettings &server)
         : FServer(server)
@@ -409,6 +420,26 @@ public:
 
     std::unique_ptr<DatabaseBackups> Backups() const override { return MakePostgresBackups(FServer); }
 
+    // The server holds a notice back until the transaction commits, and drops it with a
+    // rollback, so the other desks hear only of what was stored.
+    bool AnnounceReceiptChange(const ReceiptNotice &notice) override
+    {
+        QString text = NoticeText(notice);
+        // A number too long for a notice: the others compare their lists instead.
+        if (text.toUtf8().size() > LongestNotice)
+            text = QStringLiteral("?");
+        QSqlQuery query(DatabaseConnection());
+        query.prepare(QStringLiteral("select pg_notify(?, ?)"));
+        query.addBindValue(ReceiptChannel);
+        query.addBindValue(text);
+        if (query.exec())
+            return true;
+        ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+        return false;
+    }
+
+    std::unique_ptr<ChangeWatch> WatchChanges() override;
+
 private:
     bool Open()
     {
@@ -444,6 +475,106 @@ private:
     qint64 FTransactionId = 0;
     QString FOpenError;
 };
+
+// Listens on the program's connection. The server delivers a notice between statements, and
+// the driver hands it over from the event loop, each with whether this connection sent it
+// (the desk's own writes are left out). A connection opened anew listens afresh, and what
+// was sent while it was gone is lost, so that is reported as an unknown change; so is the
+// first look, since the list may have been read before listening began.
+class PostgresChangeWatch final : public ChangeWatch
+{
+public:
+    explicit PostgresChangeWatch(PostgresDatabase &database)
+        : FDatabase(database)
+    {}
+
+    DatabaseChanges Look() override
+    {
+        DatabaseChanges changes;
+        if (&CurrentDatabase() != &FDatabase || FDatabase.FInTransaction)
+            return changes;
+        bool answering = false;
+        {
+            // No handle of it may be held while it is opened again: the old one would stay.
+            const QSqlDatabase db = DatabaseConnection();
+            answering = db.isValid() && db.isOpen() && !FDatabase.FSuspect;
+        }
+        if (!answering) {
+            // Not at every look: each try at a server that is gone holds the window for the
+            // connection's timeout.
+            if (FLastTry.isValid() && !FLastTry.hasExpired(ReconnectEveryMilliseconds))
+                return changes;
+            FLastTry.start();
+            if (!FDatabase.TestConnection(3))
+                return changes;
+        }
+        const QSqlDatabase db = DatabaseConnection();
+        if (FListening != db.driver()) {
+            if (!Listen(db))
+                return changes;
+            changes.Unknown = true;
+        } else if (FLastAnswer.hasExpired(AskEveryMilliseconds)) {
+            // A connection the network dropped says nothing until it is used.
+            QSqlQuery ping(db);
+            if (!ping.exec(QStringLiteral("select 1"))) {
+                FDatabase.NoteFailure(ping.lastError());
+                FListening = nullptr;
+                return changes;
+            }
+            FLastAnswer.start();
+        }
+        changes.Notices = std::exchange(FPending, {});
+        changes.Unknown = changes.Unknown || std::exchange(FMissed, false);
+        return changes;
+    }
+
+private:
+    static constexpr qint64 ReconnectEveryMilliseconds = 10000;
+    static constexpr qint64 AskEveryMilliseconds = 5000;
+
+    bool Listen(const QSqlDatabase &db)
+    {
+        QSqlDriver *driver = db.driver();
+        if (!driver->subscribedToNotifications().contains(ReceiptChannel)
+            && !driver->subscribeToNotification(ReceiptChannel))
+            return false;
+        // Through the context object: a driver that outlives the watch calls nothing.
+        QObject::connect(driver, &QSqlDriver::notification, &FContext,
+                         [this](const QString &name, QSqlDriver::NotificationSource source,
+                                const QVariant &payload) { Heard(name, source, payload); });
+        FListening = driver;
+        FLastTry.invalidate();
+        FPending.clear();
+        FMissed = false;
+        FLastAnswer.start();
+        return true;
+    }
+
+    void Heard(const QString &name, QSqlDriver::NotificationSource source, const QVariant &payload)
+    {
+        if (name != ReceiptChannel || source == QSqlDriver::SelfSource)
+            return;
+        if (const std::optional<ReceiptNotice> notice = NoticeFromText(payload.toString()))
+            FPending.append(*notice);
+        else
+            FMissed = true;
+        if (FWakeUp)
+            FWakeUp();
+    }
+
+    PostgresDatabase &FDatabase;
+    QObject FContext;
+    QPointer<QSqlDriver> FListening; // gone when the connection was closed
+    QList<ReceiptNotice> FPending;
+    bool FMissed = false;
+    QElapsedTimer FLastTry;
+    QElapsedTimer FLastAnswer;
+};
+
+std::unique_ptr<ChangeWatch> PostgresDatabase::WatchChanges()
+{
+    return std::make_unique<PostgresChangeWatch>(*this);
+}
 
 } // namespace
 

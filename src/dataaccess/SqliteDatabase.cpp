@@ -6,6 +6,8 @@
 #include "dataaccess/SqliteHandle.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -92,6 +94,45 @@ public:
 private:
     SqliteHandle FHandle;
     std::atomic<bool> FInterrupted{false};
+};
+
+// PRAGMA data_version of the program's own connection moves when another connection (another
+// program on the same file, maybe on another computer) commits, never for this connection's
+// own writes, which the desk applies itself. The file says only that it was written, not
+// what; a connection opened anew (a replaced or restored file) counts afresh, so that, and
+// the first look, are reported as unknown changes too.
+class SqliteChangeWatch final : public ChangeWatch
+{
+public:
+    explicit SqliteChangeWatch(Database &database)
+        : FDatabase(database)
+    {}
+
+    DatabaseChanges Look() override
+    {
+        DatabaseChanges changes;
+        if (&CurrentDatabase() != &FDatabase || !FDatabase.TestConnection(3))
+            return changes;
+        const QSqlDatabase db = DatabaseConnection();
+        sqlite3 *handle = NativeSqliteHandle(db);
+        // A write of the desk's own still open: its connection counts it once committed.
+        if (handle == nullptr || sqlite3_get_autocommit(handle) == 0)
+            return changes;
+        const std::unique_ptr<RowReader> rows
+            = ReadSqliteRows(handle, QStringLiteral("PRAGMA data_version"), {});
+        if (!rows->Next())
+            return changes;
+        const qint64 version = rows->Int64(0);
+        changes.Unknown = FConnection != db.driver() || version != FVersion;
+        FConnection = db.driver();
+        FVersion = version;
+        return changes;
+    }
+
+private:
+    Database &FDatabase;
+    QPointer<QSqlDriver> FConnection; // gone when the connection was closed
+    qint64 FVersion = 0;
 };
 
 class SqliteDatabase final : public Database
@@ -247,6 +288,9 @@ public:
     RunningNumberStore *RunningNumbers() override { return FRunningNumbers.get(); }
 
     std::unique_ptr<DatabaseBackups> Backups() const override { return MakeSqliteBackups(File()); }
+
+    bool AnnounceReceiptChange(const ReceiptNotice &) override { return true; }
+    std::unique_ptr<ChangeWatch> WatchChanges() override { return std::make_unique<SqliteChangeWatch>(*this); }
 
 private:
     bool Open(const QString &path, const struct stat &status, int timeoutSeconds)

@@ -33,13 +33,15 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index)
 }
 
 namespace {
-QString ListStatement(ReceiptListFilter filter, const QDate &today, bool oneReceipt)
+// Only the listed columns: a list of 100,000 receipts reads each of them once. The ID
+// comes last, for telling a stored row from its changed successor.
+const QString ListedColumns = QStringLiteral(
+    " select ReceiptNO, ReceiptDate, RoomNo, CheckIn, CheckOut, Total, Deposit, Charge, Price, Days, "
+    "Payee, Remark, ID ");
+
+// The condition of the period on ReceiptDate; empty for every receipt.
+QString PeriodCondition(ReceiptListFilter filter, const QDate &today)
 {
-    // Only the listed columns: a list of 100,000 receipts reads each of them once.
-    QStringList lines{
-        QStringLiteral(" select ReceiptNO, ReceiptDate, RoomNo, CheckIn, CheckOut, Total, Deposit, "
-                       "Charge, Price, Days, Payee, Remark "),
-        QStringLiteral(" from tb_ReceiptMain")};
     QDate from;
     QDate to;
     if (filter == ReceiptListFilter::Today) {
@@ -49,14 +51,22 @@ QString ListStatement(ReceiptListFilter filter, const QDate &today, bool oneRece
         from = QDate(today.year(), today.month(), 1);
         to = QDate(today.year(), today.month(), today.daysInMonth());
     }
-    if (from.isValid()) {
-        lines.append(QStringLiteral(" where ReceiptDate between #")
-                     + from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00# and #")
-                     + to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59#"));
-    }
+    if (!from.isValid())
+        return QString();
+    return QStringLiteral(" where ReceiptDate between #") + from.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(" 00:00:00# and #") + to.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(" 23:59:59#");
+}
+
+QString ListStatement(ReceiptListFilter filter, const QDate &today, bool oneReceipt)
+{
+    QStringList lines{ListedColumns, QStringLiteral(" from tb_ReceiptMain")};
+    const QString period = PeriodCondition(filter, today);
+    if (!period.isEmpty())
+        lines.append(period);
     if (oneReceipt)
-        lines.append(from.isValid() ? QStringLiteral(" and ReceiptNO = ?")
-                                    : QStringLiteral(" where ReceiptNO = ?"));
+        lines.append(!period.isEmpty() ? QStringLiteral(" and ReceiptNO = ?")
+                                       : QStringLiteral(" where ReceiptNO = ?"));
     else
         lines.append(QStringLiteral("  order by  ReceiptNO desc "));
     return SqlLines(lines);
@@ -71,6 +81,25 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today)
 QString ListedReceiptStatement(ReceiptListFilter filter, const QDate &today)
 {
     return ListStatement(filter, today, true);
+}
+
+QString ListedIdsStatement(ReceiptListFilter filter, const QDate &today)
+{
+    QStringList lines{QStringLiteral(" select ID "), QStringLiteral(" from tb_ReceiptMain")};
+    const QString period = PeriodCondition(filter, today);
+    if (!period.isEmpty())
+        lines.append(period);
+    return SqlLines(lines);
+}
+
+QString ReceiptsByIdStatement(const QList<qint64> &ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (const qint64 id : ids)
+        numbers.append(QString::number(id));
+    return SqlLines({ListedColumns, QStringLiteral(" from tb_ReceiptMain"),
+                     QStringLiteral(" where ID in (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')')});
 }
 
 QStringList ReceiptHistoryHeaders()

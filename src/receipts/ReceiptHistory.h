@@ -5,6 +5,7 @@
 #include "receipts/ReceiptStore.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ QString ReceiptListStatement(ReceiptListFilter filter, const QDate &today);
 // The same columns for the one receipt whose number is bound to its "?", when the period
 // shows it.
 QString ListedReceiptStatement(ReceiptListFilter filter, const QDate &today);
+// The IDs of the receipts the period shows, unordered.
+QString ListedIdsStatement(ReceiptListFilter filter, const QDate &today);
+// The list's columns for the receipts with these IDs.
+QString ReceiptsByIdStatement(const QList<qint64> &ids);
 
 // The thirteen column headers of the history list.
 QStringList ReceiptHistoryHeaders();

@@ -161,6 +161,7 @@ ReceiptListModel::PackedRow ReceiptListModel::Pack(const ReceiptListEntry &entry
     row.Charge = entry.Charge;
     row.Price = entry.Price;
     row.Days = entry.Days;
+    row.Id = entry.Id;
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ColumnWidthCandidates.h"
+#include "dataaccess/ChangeWatch.h"
 #include "receipts/ReceiptHistory.h"
 
 #include <QAbstractTableModel>
@@ -28,6 +29,8 @@ struct ReceiptListEntry
     std::int64_t Charge = 0;
     std::int64_t Price = 0;
     double Days = 0;
+    // The row's ID: a change is stored as a new row, so another desk's change shows as a new ID.
+    std::int64_t Id = 0;
 
     // Stored amounts carry at most four decimals; rounding the double back to 1/10000
     // yuan gives them exactly.
@@ -59,6 +62,8 @@ public:
     // The row of a receipt number (letter case ignored, as the database compares them); -1
     // when it is not listed.
     int RowOfReceipt(const QString &number) const;
+    // The stored ID of a row's receipt.
+    std::int64_t IdOfRow(int row) const { return FRows[std::size_t(row)].Id; }
 
     const ReceiptListSummary &Summary() const { return FSummary; }
     // The thirteen texts of a row as the list shows them; out of range gives empty texts.
@@ -96,6 +101,7 @@ private:
         std::int64_t Charge = 0;
         std::int64_t Price = 0;
         double Days = 0;
+        std::int64_t Id = 0;
     };
 
     // The few texts of a column that look widest, gathered while the rows are packed.
@@ -149,4 +155,13 @@ bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListMo
 // Reads one stored receipt into the list when the period shows it; false when the
 // database could not be read.
 bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,
+                         ReceiptListModel *model);
+// Brings the list in line with what is stored for its period without reading it again: the
+// IDs of the period are compared with the list's, rows no longer stored are taken out and
+// only the new ones are read. False when the database could not be read (the list is left
+// as it was, and nobody is told: the next look tries again).
+bool CatchUpReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model);
+// Applies what other desks announced, in their order; a receipt stored is read only when the
+// period shows it. False when a stored receipt could not be read.
+bool ApplyReceiptNotices(ReceiptListFilter filter, const QDate &today, const QList<ReceiptNotice> &notices,
                          ReceiptListModel *model);

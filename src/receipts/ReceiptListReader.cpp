@@ -3,6 +3,8 @@
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/Database.h"
 
+#include <unordered_set>
+
 // Reading the history list with the database's row reader: the texts as UTF-8 and the
 // amounts as numbers, with no value object per cell.
 
@@ -24,6 +26,7 @@ void ReadEntry(const RowReader &rows, ReceiptListEntry &entry)
     entry.Days = rows.Double(9);
     entry.Texts[ReceiptListEntry::Payee] = rows.Text(10);
     entry.Texts[ReceiptListEntry::Remark] = rows.Text(11);
+    entry.Id = rows.Int64(12);
 }
 
 // Tells the operator why the list could not be read, in the words of every other read of
@@ -39,11 +42,15 @@ void ReportListFailure(const RowReader *rows)
 
 } // namespace
 
-bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
+namespace {
+
+// The whole list anew; failures are told to the operator only when asked.
+bool ReadWholeList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model, bool reportFailure)
 {
     const std::unique_ptr<RowReader> rows = ReadRows(ReceiptListStatement(filter, today));
     if (!rows || rows->Failed()) {
-        ReportListFailure(rows.get());
+        if (reportFailure)
+            ReportListFailure(rows.get());
         return false;
     }
     // Read straight into the list: keeping the old rows until the new ones are complete
@@ -57,14 +64,25 @@ bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListMo
     if (rows->Failed()) {
         // No half list that looks whole: the operator sees an empty one and is told why.
         model->Clear();
-        ReportListFailure(rows.get());
+        if (reportFailure)
+            ReportListFailure(rows.get());
         return false;
     }
     return true;
 }
 
-bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,
-                         ReceiptListModel *model)
+} // namespace
+
+bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
+{
+    return ReadWholeList(filter, today, model, true);
+}
+
+namespace {
+
+// False when the database could not be read; reported to the operator only when asked.
+bool ReadListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,
+                       ReceiptListModel *model, bool reportFailure)
 {
     const std::unique_ptr<RowReader> rows
         = ReadRows(ListedReceiptStatement(filter, today), {WellFormedText(number)});
@@ -76,6 +94,85 @@ bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QSt
     }
     if (rows && !rows->Failed())
         return true; // stored, but not of the period the list shows
-    ReportListFailure(rows.get());
+    if (reportFailure)
+        ReportListFailure(rows.get());
     return false;
+}
+
+// Past this many rows to take out or read, reading the list again is the cheaper way (every
+// receipt deleted at once on another desk, a restored database).
+constexpr qsizetype CatchUpRowsAtMost = 2000;
+constexpr qsizetype IdsPerRead = 500;
+
+} // namespace
+
+bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,
+                         ReceiptListModel *model)
+{
+    return ReadListedReceipt(filter, today, number, model, true);
+}
+
+bool CatchUpReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
+{
+    std::unordered_set<qint64> stored;
+    {
+        const std::unique_ptr<RowReader> ids = ReadRows(ListedIdsStatement(filter, today));
+        if (!ids || ids->Failed())
+            return false;
+        while (ids->Next())
+            stored.insert(ids->Int64(0));
+        if (ids->Failed())
+            return false;
+    }
+    QStringList gone;
+    std::unordered_set<qint64> listed;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const qint64 id = model->IdOfRow(row);
+        if (stored.contains(id))
+            listed.insert(id);
+        else
+            gone.append(model->Cell(row, ReceiptListColumnReceiptNO));
+    }
+    QList<qint64> added;
+    for (const qint64 id : stored)
+        if (!listed.contains(id))
+            added.append(id);
+    if (gone.size() + added.size() > CatchUpRowsAtMost)
+        return ReadWholeList(filter, today, model, false);
+    // Out first: a receipt changed under the same number comes back as a new row.
+    for (const QString &number : std::as_const(gone))
+        model->RemoveReceipt(number);
+    for (qsizetype from = 0; from < added.size(); from += IdsPerRead) {
+        const std::unique_ptr<RowReader> rows = ReadRows(ReceiptsByIdStatement(added.mid(from, IdsPerRead)));
+        if (!rows)
+            return false;
+        while (rows->Next()) {
+            ReceiptListEntry entry;
+            ReadEntry(*rows, entry);
+            model->InsertEntry(entry);
+        }
+        if (rows->Failed())
+            return false;
+    }
+    return true;
+}
+
+bool ApplyReceiptNotices(ReceiptListFilter filter, const QDate &today, const QList<ReceiptNotice> &notices,
+                         ReceiptListModel *model)
+{
+    for (const ReceiptNotice &notice : notices) {
+        switch (notice.What) {
+        case ReceiptNotice::Stored:
+            if (!ReadListedReceipt(filter, today, notice.ReceiptNO, model, false))
+                return false;
+            break;
+        case ReceiptNotice::Removed:
+            model->RemoveReceipt(notice.ReceiptNO);
+            break;
+        case ReceiptNotice::AllRemoved:
+            model->Clear();
+            break;
+        }
+    }
+    return true;
 }

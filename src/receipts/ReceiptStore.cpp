@@ -3,6 +3,7 @@
 #include "common/RecordId.h"
 #include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
+#include "dataaccess/ChangeWatch.h"
 #include "dataaccess/FailureReason.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ChineseCapital.h"
@@ -260,7 +261,8 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
         nextRunning = NextRunningNumber(settings.BeginNum);
         return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
                && InsertReceiptDetails(receipt.ReceiptNO, stored)
-               && (!counter.MovesWithTransaction() || counter.Write(nextRunning));
+               && (!counter.MovesWithTransaction() || counter.Write(nextRunning))
+               && AnnounceReceiptChange({ReceiptNotice::Stored, receipt.ReceiptNO});
     });
     if (!result.Stored && CommitReplyLost()) {
         ReportSettled(result, SettleWrite(), TranslateText(LostAddKeptText).arg(receipt.ReceiptNO),
@@ -321,7 +323,9 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
     RememberFailure(QSqlError());
     result.Stored = RunInTransaction([&] {
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
-               && InsertReceiptDetails(receipt.ReceiptNO, stored);
+               && InsertReceiptDetails(receipt.ReceiptNO, stored)
+               && AnnounceReceiptChange({ReceiptNotice::Removed, loadedNumber})
+               && AnnounceReceiptChange({ReceiptNotice::Stored, receipt.ReceiptNO});
     });
     if (!result.Stored && CommitReplyLost()) {
         ReportSettled(result, SettleWrite(), LostChangeKeptText, LostChangeNotKeptText,
@@ -351,7 +355,9 @@ StoreResult DeleteReceiptAs(const TCurrentUser &user, const QString &receiptNumb
         result.Message = DeleteNotDoneText();
         return result;
     }
-    result.Stored = RunInTransaction([&] { return DeleteReceipt(receiptNumber); });
+    result.Stored = RunInTransaction([&] {
+        return DeleteReceipt(receiptNumber) && AnnounceReceiptChange({ReceiptNotice::Removed, receiptNumber});
+    });
     result.ReceiptNO = receiptNumber;
     if (!result.Stored && CommitReplyLost())
         ReportSettled(result, SettleWrite(), LostDeleteKeptText, LostDeleteNotKeptText,
@@ -372,7 +378,8 @@ StoreResult DeleteAllReceiptsAs(const TCurrentUser &user)
         result.Message = DeleteNotDoneText();
         return result;
     }
-    result.Stored = RunInTransaction([] { return DeleteAllReceipts(); });
+    result.Stored = RunInTransaction(
+        [] { return DeleteAllReceipts() && AnnounceReceiptChange({ReceiptNotice::AllRemoved, QString()}); });
     return result;
 }
 

@@ -456,13 +456,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = application.arguments();
     if (arguments.size() >= 5 && arguments.at(1) == "--desk") {
         SetAppDir(arguments.at(3));
-        if (arguments.size() >= 7) {
-            std::optional<ServerSettings> server = TestServerAccount();
-            if (!server)
-                return 2;
-            server->Database = arguments.at(6);
-            UseServerDatabase(server);
-        }
+        if (arguments.size() >= 7 && !UseTestServerDatabase(arguments.at(6)))
+            return 2;
         if (arguments.at(2) == "stop")
             return RunStoppingDesk(arguments.at(4));
         if (arguments.at(2) == "add")

@@ -51,6 +51,16 @@ bool RunOnServer(const ServerSettings &account, const QString &sql, QString *err
 
 } // namespace
 
+bool UseTestServerDatabase(const QString &database)
+{
+    std::optional<ServerSettings> server = TestServerAccount();
+    if (!server)
+        return false;
+    server->Database = database;
+    UseServerDatabase(server);
+    return true;
+}
+
 std::optional<ServerSettings> TestServerAccount()
 {
     const QByteArray port = qgetenv("PIAOFANG_TEST_PGPORT");

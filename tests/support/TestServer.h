@@ -12,6 +12,10 @@
 // PIAOFANG_TEST_PG*); nullopt when the run has none, and tests of the server skip.
 std::optional<ServerSettings> TestServerAccount();
 
+// For a desk process a test starts: the process works on the named database of the test
+// server from now on. False when the run has no test server.
+bool UseTestServerDatabase(const QString &database);
+
 // A fresh, empty database of the test's own on the test server, dropped (with whatever
 // connections are still on it) when the object goes. Settings() names it.
 class TestServerDatabase

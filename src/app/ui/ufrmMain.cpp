@@ -201,6 +201,8 @@ void TfrmMain::FormShow()
     grpHistory->RestoreStoredChoices();
     Editor->SetCheckInClock(ReadSetting(Settings::CheckInTime));
     Editor->SetCheckInAndOutToNow();
+    // Before the first read, so nothing another desk stores meanwhile is missed.
+    grpHistory->FollowOtherDesks();
     LoadReceiptList();
     LoadBackupFolder();
     ShowLastExitBackupFailure();

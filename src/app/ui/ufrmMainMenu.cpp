@@ -193,6 +193,7 @@ void TfrmMain::ShowReceiptNumberSettings()
 {
     WindowRegistry<TfrmReceiptNO>::Show(this, [this](TfrmReceiptNO *window) {
         connect(window, &TfrmReceiptNO::NumberSettingsSaved, Editor, &ReceiptEditor::ShowNextReceiptNumber);
+        connect(grpHistory, &ReceiptHistoryView::OtherDesksWrote, window, &TfrmReceiptNO::FollowStoredNumber);
     });
 }
 

@@ -73,6 +73,7 @@ void TfrmMain::ConnectReceiptHandlers()
         ClearGuestGrid();
         Editor->btnEdit->setEnabled(false);
     });
+    connect(grpHistory, &ReceiptHistoryView::OtherDesksWrote, Editor, &ReceiptEditor::FollowNextReceiptNumber);
     connect(grpHistory->btnExportExcel, &QPushButton::clicked, this, &TfrmMain::btnExportExcelClick);
     connect(grpHistory->btnPreviewReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(true); });
     connect(grpHistory->btnPrintReceipt, &QPushButton::clicked, this, [this] { PrintReceipt(false); });

@@ -198,6 +198,14 @@ void ReceiptEditor::ShowNextReceiptNumber()
     edtReceiptNO->setText(BuildReceiptNumber());
 }
 
+void ReceiptEditor::FollowNextReceiptNumber()
+{
+    const QString loaded = EditedReceipt();
+    if (edtReceiptNO->isModified() || !(loaded.isEmpty() || loaded == QLatin1String("0")))
+        return;
+    ShowNextReceiptNumber();
+}
+
 void ReceiptEditor::edtReceiptNOClick()
 {
     ShowNextReceiptNumber();

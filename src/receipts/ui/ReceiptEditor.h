@@ -94,6 +94,9 @@ public:
     // Check-in and check-out at the current moment; the check-out date follows the nights.
     void SetCheckInAndOutToNow();
     void ShowNextReceiptNumber();
+    // Another desk took a number: the next one is shown again, unless the field holds a
+    // number the operator typed or that of a receipt loaded for changing.
+    void FollowNextReceiptNumber();
     // Shows the price × nights caption (lbl31, possibly translated) around its fields.
     void ApplyPriceCaption();
 

@@ -7,6 +7,7 @@
 #include "localisation/LanguageHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
+#include "receipts/ReceiptListFollower.h"
 #include "receipts/ReceiptListModel.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/ui/DeskButton.h"
@@ -216,6 +217,19 @@ void ReceiptHistoryView::ReceiptDeleted(const QString &number)
 {
     if (HistoryModel->RemoveReceipt(number))
         ShowSummary();
+}
+
+void ReceiptHistoryView::FollowOtherDesks()
+{
+    if (FFollower == nullptr) {
+        FFollower = new ReceiptListFollower(
+            HistoryModel,
+            [this] { return std::pair(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay); },
+            this);
+        connect(FFollower, &ReceiptListFollower::ListFollowed, this, &ReceiptHistoryView::ShowSummary);
+        connect(FFollower, &ReceiptListFollower::OtherDesksWrote, this, &ReceiptHistoryView::OtherDesksWrote);
+    }
+    FFollower->Start();
 }
 
 void ReceiptHistoryView::cbbListFilterChange()

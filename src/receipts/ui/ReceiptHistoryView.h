@@ -12,6 +12,7 @@ class QModelIndex;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
+class ReceiptListFollower;
 class ReceiptListModel;
 class RefreshPicture;
 
@@ -65,6 +66,10 @@ public:
     void ReceiptChanged(const QString &oldNumber, const QString &newNumber);
     void ReceiptDeleted(const QString &number);
 
+    // From now on the list follows what the other desks store in the database in use; best
+    // started before the list is first read.
+    void FollowOtherDesks();
+
     void cbbListFilterChange();
     void cbbTemplateChange();
     void mniDeleteSelectReceiptClick();
@@ -75,9 +80,13 @@ private:
     bool ListIsOfToday() const;
 
     QDate FListedDay; // the day the period of the list was taken from
+    ReceiptListFollower *FFollower = nullptr;
 
 Q_SIGNALS:
     // The operator confirmed deleting every receipt and the list was read again: a
     // receipt loaded for changing is gone with the others.
     void AllReceiptsDeleted();
+    // Another desk stored or removed receipts (the list has followed): the next receipt
+    // number may have moved with the shared counter.
+    void OtherDesksWrote();
 };

@@ -106,6 +106,13 @@ void TfrmReceiptNO::LoadNumberSettings()
     UpdatePreview();
 }
 
+void TfrmReceiptNO::FollowStoredNumber()
+{
+    if (edtBeginNum->isModified())
+        return;
+    edtBeginNum->setText(ReadReceiptNumberSettings().BeginNum);
+}
+
 void TfrmReceiptNO::UpdatePreview()
 {
     edtPreCustom->setEnabled(chkPreCustom->isChecked());
@@ -123,6 +130,8 @@ void TfrmReceiptNO::btnSaveClick()
     settings.PreDate = chkPreDate->isChecked();
     settings.BeginNum = edtBeginNum->text().trimmed();
     const bool saved = WriteReceiptNumberSettings(settings);
+    if (saved)
+        edtBeginNum->setModified(false);
     Q_EMIT NumberSettingsSaved();
     tmrAutoHideMsg->ShowMessage(
         saved ? QStringLiteral("提示: 保存成功！") : QStringLiteral("提示: 保存失败！"), false);

@@ -34,6 +34,9 @@ public:
     void LoadNumberSettings();
     void UpdatePreview();
     void btnSaveClick();
+    // Another desk's add moved the shared counter: the window shows where it stands now,
+    // unless the operator is typing a number of their own.
+    void FollowStoredNumber();
 
 Q_SIGNALS:
     // The settings were written; the main window shows the next number they compose.
