@@ -273,8 +273,16 @@ private Q_SLOTS:
             QCOMPARE(read.count("交班报表"), 1);
         }
 
-        // Asked first; a no stores nothing.
+        // Not into the future: the next report would miss what is issued until then.
         messages->Clear();
+        const QDateTime end = window.edtEnd->dateTime();
+        window.edtEnd->setDateTime(QDateTime::currentDateTime().addSecs(3600));
+        QTest::mouseClick(window.btnCloseShift, Qt::LeftButton);
+        QVERIFY(messages->Questions.isEmpty());
+        QCOMPARE(window.lblMsg->text(), QString("结束时间晚于现在，不能交班"));
+        window.edtEnd->setDateTime(end);
+
+        // Asked first; a no stores nothing.
         messages->Answers = {false, true};
         QTest::mouseClick(window.btnCloseShift, Qt::LeftButton);
         QVERIFY(!LastShiftClose("张三").isValid());

@@ -333,6 +333,12 @@ void TfrmShiftReport::btnDesignClick()
 
 void TfrmShiftReport::btnCloseShiftClick()
 {
+    // A shift closed in the future would hide the receipts issued before that moment from
+    // the next report.
+    if (edtEnd->dateTime() > QDateTime::currentDateTime()) {
+        ShowProblem(QStringLiteral("结束时间晚于现在，不能交班"));
+        return;
+    }
     if (!ReadReport())
         return;
     const QString question = TranslateText(QStringLiteral("确定交班吗？%1 的本班到 %2 结束，共 %3 张收据，合计 %4。"))
