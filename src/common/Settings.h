@@ -84,4 +84,9 @@ inline const Setting<bool> StatCheckIn{MainSection, QStringLiteral("StatCheckIn"
 inline const Setting<bool> StatCheckOut{MainSection, QStringLiteral("StatCheckOut"), true};
 inline const Setting<bool> StatPayee{MainSection, QStringLiteral("StatPayee"), true};
 
+// Shift reports: one key per clerk (their name as the receipts name the payee; "%", "=",
+// ";", "#", "[", "]" and line breaks written as %XX), holding the end of the last shift
+// they closed at this desk as "yyyy-MM-dd HH:mm:ss".
+inline const QString ShiftClosedSection = QStringLiteral("ShiftClosed");
+
 } // namespace Settings

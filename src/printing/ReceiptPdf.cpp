@@ -25,9 +25,6 @@ QString ReceiptPdfFileName(const QString &receiptNumber)
 
 QString WriteReceiptPdf(const QString &receiptNumber, const QString &templateName, const QString &path)
 {
-    auto cannotWrite = [&path](const QString &reason) {
-        return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
-    };
     if (templateName.trimmed().isEmpty())
         return QStringLiteral("没有选择收据模板");
     const std::optional<ReceiptPrintData> data = ReadReceiptPrintData(receiptNumber);
@@ -37,12 +34,20 @@ QString WriteReceiptPdf(const QString &receiptNumber, const QString &templateNam
         = PrepareReceiptReport(TemplateFilePath(templateName), *data, ReadPrintOptions());
     if (!prepared.Problem.isEmpty())
         return prepared.Problem;
+    return WritePreparedPdf(prepared.Report, path);
+}
+
+QString WritePreparedPdf(const PreparedReport &report, const QString &path)
+{
+    auto cannotWrite = [&path](const QString &reason) {
+        return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    };
     if (!QFileInfo(path).absoluteDir().exists())
         return cannotWrite(QStringLiteral("文件夹不存在"));
     PublishedFile file(path, PublishedFileMode::FromUmask(), ExistingTarget::Replace);
     if (file.Create() != 0)
         return cannotWrite(WriteProblemText(path));
-    if (!ReportRenderer::WritePdf(prepared.Report, file.TemporaryPath()))
+    if (!ReportRenderer::WritePdf(report, file.TemporaryPath()))
         return cannotWrite(WriteProblemText(path));
     if (const int error = file.Publish())
         return cannotWrite(FileErrorText(error));

@@ -1,12 +1,18 @@
 #include "ReportRenderer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -53,11 +59,40 @@ QString PrintedFamily(const QString &family)
     return family;
 }
 
+// Whether the family has a bold face of its own. The CJK fonts that map back well in a
+// PDF have none, and Qt makes up the bold of such a font by drawing every glyph a second
+// time a little to the right: a PDF reader that copies both gives each text twice, and a
+// centred title sits off centre. Those fonts print regular and are thickened by
+// DrawEmboldened instead.
+bool HasBoldFace(const QString &family)
+{
+    static QMutex lock;
+    static QHash<QString, bool> known;
+    const QMutexLocker locker(&lock);
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return *found;
+    bool bold = false;
+    for (const QString &style : QFontDatabase::styles(family))
+        bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    known.insert(family, bold);
+    return bold;
+}
+
+bool Emboldened(const ReportFont &font)
+{
+    return font.Bold && !HasBoldFace(PrintedFamily(font.Family));
+}
+
+// How much a made-up bold widens each stroke: a 24th of the size, as FreeType thickens
+// outlines for a bold it has no face for.
+constexpr double EmboldenedStrokeOfSize = 1.0 / 24.0;
+
 QFont LayoutFont(const ReportFont &font, double points)
 {
     QFont result(PrintedFamily(font.Family));
     result.setPointSizeF(points);
-    result.setBold(font.Bold);
+    result.setBold(font.Bold && !Emboldened(font));
     result.setItalic(font.Italic);
     result.setUnderline(font.Underline);
     // Hinted outlines snap to the pixel grid of one resolution; unhinted ones scale.
@@ -86,6 +121,29 @@ public:
     }
     double Width() const { return FLine.isValid() ? FLine.naturalTextWidth() : 0.0; }
     void Draw(QPainter &painter, const QPointF &topLeft) const { FLayout.draw(&painter, topLeft); }
+    // Draws the text once, then strokes the outlines of its glyphs with a pen of the given
+    // width: a bold of even weight on both sides of every stem, so the text keeps its
+    // place, and a PDF's text layer holds each character once (the stroke is a drawing,
+    // not text).
+    void DrawEmboldened(QPainter &painter, const QPointF &topLeft, double strokeWidth) const
+    {
+        FLayout.draw(&painter, topLeft);
+        QPainterPath outlines;
+        for (const QGlyphRun &run : FLayout.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                outlines.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+        }
+        if (outlines.isEmpty())
+            return;
+        QPen pen(painter.pen().color(), strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.strokePath(outlines.translated(topLeft), pen);
+        painter.restore();
+    }
 
 private:
     QTextLayout FLayout;
@@ -239,6 +297,8 @@ void ReportRenderer::DrawText(const PreparedItem &prepared, const QRectF &box, Q
         return;
     const QFont font = LayoutFont(item.Font, fit.Points);
     const double lineHeight = LineHeight(font);
+    const bool emboldened = Emboldened(item.Font);
+    const double strokeWidth = fit.Points * LayoutDpi / 72.0 * EmboldenedStrokeOfSize;
     const double scale = dotsPerInch / LayoutDpi;
     const double padding = HundredthsToDevice(item.Padding, LayoutDpi);
     const QRectF area = QRectF(0, 0, box.width() / scale, box.height() / scale)
@@ -260,7 +320,10 @@ void ReportRenderer::DrawText(const PreparedItem &prepared, const QRectF &box, Q
                                 ? area.left() + (area.width() - line.Width()) / 2
                             : align == HorizontalAlignment::Right ? area.right() - line.Width()
                                                                   : area.left();
-        line.Draw(painter, QPointF(left, top));
+        if (emboldened)
+            line.DrawEmboldened(painter, QPointF(left, top), strokeWidth);
+        else
+            line.Draw(painter, QPointF(left, top));
         top += lineHeight;
     }
     painter.restore();

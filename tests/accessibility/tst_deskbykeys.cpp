@@ -283,6 +283,8 @@ private Q_SLOTS:
                                   << "F9";
         QTest::newRow("打印收据") << "btnPrintReceipt"
                                   << "Ctrl+Shift+P";
+        QTest::newRow("另存为PDF") << "btnSaveReceiptPdf"
+                                   << "Ctrl+Shift+S";
     }
 
     void tipsShowTheKeys()

@@ -180,6 +180,8 @@ private Q_SLOTS:
                                   << "收据统计" << QVariant(1);
         QTest::newRow("销量统计") << "mniStatSale"
                                   << "销量统计" << QVariant(2);
+        QTest::newRow("交班报表") << "mniShiftReport"
+                                  << "交班报表" << none;
         QTest::newRow("帮助") << "mniHelper"
                               << "帮助" << none;
         QTest::newRow("使用说明") << "mniHelp"

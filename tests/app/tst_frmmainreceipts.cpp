@@ -392,6 +392,55 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder.filePath("second.pdf")));
     }
 
+    // 另存为PDF on the desk: the receipt loaded in the editor wins over the selected row;
+    // with the editor cleared it is the selected one. The text layer holds each text once.
+    void deskSavesTheLoadedOrSelectedReceiptAsPdf()
+    {
+        DeskFixture desk;
+        SetCurrentUser(Administrator);
+        for (const QString &name : QDir(SourcePath("Data/Template")).entryList({"*.tpl"}, QDir::Files))
+            QVERIFY(
+                QFile::copy(SourcePath("Data/Template/" + name), desk.App.FilePath("Data/Template/" + name)));
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "A-0001", {{1, "张三"}});
+        form.btnOnlyAddClick();
+        FillReceipt(form, "A-0002", {{1, "李四"}});
+        form.btnOnlyAddClick();
+        QCOMPARE(ListedNumbers(form), (QStringList{"A-0002", "A-0001"}));
+        // One receipt a sheet: each text is on the page once.
+        form.cbbTemplate->setCurrentIndex(form.cbbTemplate->findText("三等分（固定行数）"));
+        QVERIFY(form.cbbTemplate->currentIndex() >= 0);
+
+        QTemporaryDir folder;
+        QStringList proposed;
+        SetSaveFileChooser([&](QWidget *, const QString &, const QString &path, const QString &) {
+            proposed.append(QFileInfo(path).fileName());
+            return folder.filePath(QFileInfo(path).fileName());
+        });
+        DoubleClickRow(form, 1); // A-0001 into the editor
+        form.sgHistory->setCurrentIndex(form.sgHistory->model()->index(0, 1)); // A-0002 selected
+        QTest::mouseClick(form.grpHistory->btnSaveReceiptPdf, Qt::LeftButton);
+        QTest::mouseClick(form.Editor->btnClean, Qt::LeftButton);
+        QVERIFY(!form.Editor->btnEdit->isEnabled());
+        QTest::mouseClick(form.grpHistory->btnSaveReceiptPdf, Qt::LeftButton);
+        SetSaveFileChooser(nullptr);
+        QCOMPARE(proposed, (QStringList{"A-0001.pdf", "A-0002.pdf"}));
+        QCOMPARE(desk.Messages->Texts(), (QStringList{"导出成功！", "导出成功！"}));
+
+        const QString extractor = QStandardPaths::findExecutable("pdftotext");
+        if (extractor.isEmpty())
+            QSKIP("pdftotext is missing: scripts/bootstrap installs poppler-utils");
+        for (const QString &number : {QString("A-0001"), QString("A-0002")}) {
+            QProcess text;
+            text.start(extractor, {"-raw", folder.filePath(number + ".pdf"), "-"});
+            QVERIFY(text.waitForFinished(20000));
+            const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+            QCOMPARE(extracted.count("No. " + number), 1);
+            QCOMPARE(extracted.count("No. "), 1);
+            QVERIFY2(extracted.contains(number == "A-0001" ? "张三" : "李四"), qPrintable(extracted));
+        }
+    }
+
     void addAndPrintPreviewsTheReceiptJustStored()
     {
         DeskFixture desk;

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextItem>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -230,6 +232,67 @@ QList<QList<PdfWord>> PdfWords(const QString &pdf)
     return pages;
 }
 
+// The text of every glyph the PDF shows, page by page, read by our own plain reader that
+// ignores marked-content spans, as several viewers do when they copy text.
+QStringList GlyphText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                  {SourcePath(QStringLiteral("tests/report/pdf_glyph_text.py")), pdf});
+    process.waitForFinished(60000);
+    if (process.exitCode() != 0)
+        qWarning().noquote() << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+}
+
+// poppler's reading in content order (-raw), page by page.
+QStringList RawText(const QString &pdf)
+{
+    QProcess process;
+    process.start(Pdftotext(), {QStringLiteral("-q"), QStringLiteral("-raw"), QStringLiteral("-enc"),
+                                QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+}
+
+// A region (millimetres) of a page rasterised from the PDF by poppler, in grey, at the given
+// resolution; only the region, so a page of A4 at a fine resolution stays small.
+QImage PdfRegionImage(const QString &pdf, int page, const QRectF &region, int dotsPerInch)
+{
+    const double perMm = dotsPerInch / 25.4;
+    const QString prefix = pdf + QStringLiteral("-page");
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                  {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dotsPerInch),
+                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-x"), QString::number(qFloor(region.x() * perMm)), QStringLiteral("-y"),
+                   QString::number(qFloor(region.y() * perMm)), QStringLiteral("-W"),
+                   QString::number(qCeil(region.width() * perMm)), QStringLiteral("-H"),
+                   QString::number(qCeil(region.height() * perMm)), QStringLiteral("-singlefile"), pdf, prefix});
+    process.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+// The horizontal middle of what is inked in the picture, in millimetres from its left
+// edge; nullopt when nothing is.
+std::optional<double> InkCentre(const QImage &picture, int dotsPerInch)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int left = grey.width();
+    int right = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (line[x] < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (right < 0)
+        return std::nullopt;
+    return (left + right + 1) / 2.0 * 25.4 / dotsPerInch;
+}
+
 struct Case
 {
     QString Name;
@@ -251,6 +314,10 @@ private slots:
     void textStaysInItsBox_data() { shipped_data(); }
     void pdfTextLayerIsExactAndInPlace();
     void pdfTextLayerIsExactAndInPlace_data() { shipped_data(); }
+    void boldTextReadsOnce();
+    void boldTextReadsOnce_data() { shipped_data(); }
+    void boldTitleStaysCentred_data();
+    void boldTitleStaysCentred();
     void noOrphanPages_data();
     void noOrphanPages();
     void guestColumnsKeepTheirSize_data();
@@ -394,6 +461,111 @@ void TestPrintFidelity::pdfTextLayerIsExactAndInPlace()
             }
         }
     }
+}
+
+// Each bold text is in the PDF as often as it is printed, read by poppler and read glyph by
+// glyph: no reader gets a bold text twice.
+void TestPrintFidelity::boldTextReadsOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, longTexts);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 is missing");
+    PreparedReport report;
+    QVERIFY(ReceiptFixture::PrepareShipped(name, 3, report, longTexts));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("receipt.pdf"));
+    QVERIFY(ReportRenderer::WritePdf(report, pdf));
+    const QStringList glyphs = GlyphText(pdf);
+    const QStringList raw = RawText(pdf);
+    QVERIFY(glyphs.size() >= report.Pages().size());
+    QVERIFY(raw.size() >= report.Pages().size());
+
+    int boldTexts = 0;
+    for (qsizetype index = 0; index < report.Pages().size(); ++index) {
+        QString printed;
+        QStringList bold;
+        for (const PrintedText &text : PrintedTexts(report.Pages()[index])) {
+            const QString lines = WithoutBlanks(text.Fit.Lines.join(QString()));
+            printed += lines;
+            if (text.Item->Font.Bold && !lines.isEmpty())
+                bold.append(lines);
+        }
+        boldTexts += int(bold.size());
+        for (const QString &text : std::as_const(bold)) {
+            const qsizetype expected = printed.count(text);
+            for (const auto &[reader, read] : {std::pair{"glyphs", WithoutBlanks(glyphs[index])},
+                                               std::pair{"pdftotext -raw", WithoutBlanks(raw[index])}})
+                QVERIFY2(read.count(text) == expected,
+                         qPrintable(QStringLiteral("%1, page %2: %3 reads “%4” %5 times, printed %6 times")
+                                        .arg(name)
+                                        .arg(index + 1)
+                                        .arg(QLatin1String(reader), text)
+                                        .arg(read.count(text))
+                                        .arg(expected)));
+        }
+    }
+    QVERIFY(boldTexts > 0);
+}
+
+void TestPrintFidelity::boldTitleStaysCentred_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("points");
+    for (const ReceiptFixture::ShippedTemplate &shipped : ReceiptFixture::ShippedTemplates()) {
+        QTest::addRow("%s, as shipped", qPrintable(shipped.Slug)) << shipped.Name << 0;
+        QTest::addRow("%s, 24 pt", qPrintable(shipped.Slug)) << shipped.Name << 24;
+    }
+}
+
+// A bold title sits where the same title sits in regular type, to a tenth of a millimetre,
+// as poppler draws the PDF.
+void TestPrintFidelity::boldTitleStaysCentred()
+{
+    QFETCH(QString, name);
+    QFETCH(int, points);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is missing: scripts/bootstrap installs poppler-utils");
+    PreparedReport shipped;
+    QVERIFY(ReceiptFixture::PrepareShipped(name, 3, shipped));
+    PreparedPage page = shipped.Pages().first();
+    ReportItem *title = nullptr;
+    for (PreparedItem &item : page.Items)
+        if (item.Item.Name == u"txtTitle1")
+            title = &item.Item;
+    QVERIFY(title);
+    QVERIFY(title->Font.Bold);
+    QCOMPARE(title->Align, HorizontalAlignment::Center);
+    if (points > 0) {
+        title->Font.Size = points * 100;
+        title->ShrinkToFit = true;
+    }
+    const QRectF box((title->X + page.OffsetX) / 100.0, (title->Y + page.OffsetY) / 100.0, title->Width / 100.0,
+                     title->Height / 100.0);
+    // Only the title: nothing else shares its box.
+    page.Items.erase(std::remove_if(page.Items.begin(), page.Items.end(),
+                                    [](const PreparedItem &item) { return item.Item.Name != u"txtTitle1"; }),
+                     page.Items.end());
+
+    QTemporaryDir folder;
+    constexpr int DotsPerInch = 600;
+    std::optional<double> centres[2];
+    for (const bool bold : {true, false}) {
+        page.Items.first().Item.Font.Bold = bold;
+        PreparedReport report;
+        report.AppendPage(page);
+        const QString pdf = folder.filePath(bold ? QStringLiteral("bold.pdf") : QStringLiteral("regular.pdf"));
+        QVERIFY(ReportRenderer::WritePdf(report, pdf));
+        const QImage image = PdfRegionImage(pdf, 1, box, DotsPerInch);
+        QVERIFY(!image.isNull());
+        centres[bold] = InkCentre(image, DotsPerInch);
+        QVERIFY(centres[bold]);
+    }
+    QVERIFY2(qAbs(*centres[1] - *centres[0]) <= 0.1,
+             qPrintable(QStringLiteral("%1: the bold title's middle is %2 mm, the regular one's %3 mm")
+                            .arg(name)
+                            .arg(*centres[1])
+                            .arg(*centres[0])));
 }
 
 void TestPrintFidelity::noOrphanPages_data()

@@ -7,11 +7,14 @@
 //     PIAOFANG_UPDATE_GOLDEN=1 QT_QPA_PLATFORM=offscreen build-test/tests/tst_reportgolden
 //
 // which also refreshes docs/screenshots/template-<name>.png (the three-guest receipts, and
-// template-<name>-long.png for the texts too long for their boxes).
+// template-<name>-long.png for the texts too long for their boxes), and writes the shift
+// report's template in the form the designer saves.
 // A failing comparison leaves the picture it got in the temporary folder it names.
 #include "ReceiptFixture.h"
 
 #include "report/ReportRenderer.h"
+#include "report/TemplateXml.h"
+#include "statistics/ShiftReportPrint.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -60,6 +63,11 @@ class TestReportGolden : public QObject
 private slots:
     void shippedTemplates_data();
     void shippedTemplates();
+    void shiftReportTemplate();
+
+private:
+    // Compares with the reference picture of that name (or writes it when updating).
+    static void Compare(const QImage &actual, const QString &fileName);
 };
 
 void TestReportGolden::shippedTemplates_data()
@@ -110,23 +118,60 @@ void TestReportGolden::shippedTemplates()
             }
             continue;
         }
-        const QImage expected(goldenPath);
-        QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("no reference picture %1").arg(goldenPath)));
-        const qint64 differing = DifferingPixels(actual, expected);
-        const qint64 allowed = qint64(DifferingFraction * actual.width() * actual.height());
-        if (differing < 0 || differing > allowed) {
-            const QString folder = QDir::temp().filePath(QStringLiteral("piaofang-golden"));
-            QDir().mkpath(folder);
-            const QString got = folder + QLatin1Char('/') + fileName;
-            actual.save(got);
-            QFAIL(
-                qPrintable(QStringLiteral("%1 differs from its reference in %2 pixels (at most %3 allowed); "
-                                          "the picture rendered is %4")
-                               .arg(fileName)
-                               .arg(differing)
-                               .arg(allowed)
-                               .arg(got)));
-        }
+        Compare(actual, fileName);
+    }
+}
+
+// The shift report's own template, over the sample shift with a missing number.
+void TestReportGolden::shiftReportTemplate()
+{
+    const QString path = SourcePath(QStringLiteral("Data/Template/交班/交班报表.tpl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    const TemplateReadResult read = ReadTemplate(original, path);
+    QVERIFY2(read, qPrintable(read.Error));
+    // Kept in the form the designer writes, so saving it unchanged changes nothing.
+    if (Updating() && WriteTemplate(*read.Template) != original) {
+        QFile canonical(path);
+        QVERIFY(canonical.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        canonical.write(WriteTemplate(*read.Template));
+    } else {
+        QCOMPARE(WriteTemplate(*read.Template), original);
+    }
+
+    const PreparedShiftReport prepared = PrepareShiftReport(
+        *read.Template, ShiftReportSample(), QDateTime(QDate(2026, 3, 14), QTime(16, 0, 5)));
+    QVERIFY2(prepared.Problem.isEmpty(), qPrintable(prepared.Problem));
+    QCOMPARE(prepared.Report.Pages().size(), 1);
+    const QImage actual = ReportRenderer::PageImage(prepared.Report.Pages()[0], Resolution);
+    if (Updating())
+        QVERIFY(actual.save(SourcePath(QStringLiteral("docs/screenshots/template-shift-report.png"))));
+    Compare(actual, QStringLiteral("shift-report-p1.png"));
+}
+
+void TestReportGolden::Compare(const QImage &actual, const QString &fileName)
+{
+    const QString goldenPath = SourcePath(QStringLiteral("tests/report/golden/") + fileName);
+    if (Updating()) {
+        QVERIFY(actual.save(goldenPath));
+        return;
+    }
+    const QImage expected(goldenPath);
+    QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("no reference picture %1").arg(goldenPath)));
+    const qint64 differing = DifferingPixels(actual, expected);
+    const qint64 allowed = qint64(DifferingFraction * actual.width() * actual.height());
+    if (differing < 0 || differing > allowed) {
+        const QString folder = QDir::temp().filePath(QStringLiteral("piaofang-golden"));
+        QDir().mkpath(folder);
+        const QString got = folder + QLatin1Char('/') + fileName;
+        actual.save(got);
+        QFAIL(qPrintable(QStringLiteral("%1 differs from its reference in %2 pixels (at most %3 allowed); "
+                                        "the picture rendered is %4")
+                             .arg(fileName)
+                             .arg(differing)
+                             .arg(allowed)
+                             .arg(got)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "printing/ui/ufrmTemplate.h"
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "report/ui/ufrmReportDesigner.h"
+#include "statistics/ui/ufrmShiftReport.h"
 #include "statistics/ui/ufrmStatReceipt.h"
 #include "statistics/ui/ufrmStatSale.h"
 #include "support/TestSupport.h"
@@ -82,6 +83,10 @@ inline QList<QPair<QString, WindowFactory>> ProgramWindows()
         {"sales statistics",
          [] {
              return std::unique_ptr<QWidget>(new TfrmStatSale);
+         }},
+        {"shift report",
+         [] {
+             return std::unique_ptr<QWidget>(new TfrmShiftReport);
          }},
         {"designer",
          [] {

@@ -82,6 +82,7 @@ void InstallDeskKeys(TfrmMain *desk)
     GiveShortcut(editor->btnClean, QKeySequence(Qt::CTRL | Qt::Key_L));
     GiveShortcut(desk->btnPreviewReceipt, QKeySequence(Qt::Key_F9));
     GiveShortcut(desk->btnPrintReceipt, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    GiveShortcut(desk->grpHistory->btnSaveReceiptPdf, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     // F5 reloads every list the desk shows from the database.
     QObject::connect(NewShortcut(desk, QKeySequence(Qt::Key_F5)), &QShortcut::activated, desk, [desk] {

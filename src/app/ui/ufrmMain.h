@@ -64,6 +64,7 @@ public:
     QAction *mniPrintSetting = nullptr;
     QAction *mniStatReceipt = nullptr;
     QAction *mniStatSale = nullptr;
+    QAction *mniShiftReport = nullptr;
     QMenu *mniHelper = nullptr;
     QAction *mniHelp = nullptr;
     QAction *mniHomePage = nullptr;
@@ -93,6 +94,8 @@ public:
     void mniPrintSettingClick();
     void mniStatReceiptClick(QAction *item);
     void mniStatSaleClick(QAction *item);
+    // Administrators choose any clerk there, a clerk sees their own shift.
+    void mniShiftReportClick();
     void mniSqlServerClick();
     void mniSkinClick();
     void mniHelperClick(QAction *item);
@@ -112,6 +115,9 @@ public:
     void cbbListFilterChange();
     void cbbTemplateChange();
     void btnExportExcelClick();
+    // The receipt loaded in the editor, or else the selected one, as a PDF named after it.
+    void btnSaveReceiptPdfClick();
+    QString DeskReceiptNumber() const;
     // The receipt of the selected row through the chosen template, shown or printed.
     void PrintReceipt(bool preview);
     void PrintReceiptNumber(const QString &number, bool preview);

@@ -20,6 +20,7 @@
 #include "receipts/ui/ufrmReceiptNO.h"
 #include "report/ui/ReportDesigner.h"
 #include "statistics/ui/ufrmStatReceipt.h"
+#include "statistics/ui/ufrmShiftReport.h"
 #include "statistics/ui/ufrmStatSale.h"
 
 #include <QAction>
@@ -135,7 +136,8 @@ void TfrmMain::CreateMenu()
                {{&Desk::mniTemplate, "mniTemplate", "设计打印模板", none, &Desk::mniTemplateClick},
                 {&Desk::mniPrintSetting, "mniPrintSetting", "打印设置", none, &Desk::mniPrintSettingClick},
                 {&Desk::mniStatReceipt, "mniStatReceipt", "收据统计", 1, &Desk::mniStatReceiptClick},
-                {&Desk::mniStatSale, "mniStatSale", "销量统计", 2, &Desk::mniStatSaleClick}});
+                {&Desk::mniStatSale, "mniStatSale", "销量统计", 2, &Desk::mniStatSaleClick},
+                {&Desk::mniShiftReport, "mniShiftReport", "交班报表", none, &Desk::mniShiftReportClick}});
 
     mniHelper = NewSubmenu(mm1, "mniHelper", "帮助");
     AddEntries(this, mniHelper,
@@ -277,6 +279,11 @@ void TfrmMain::mniStatReceiptClick(QAction *)
 void TfrmMain::mniStatSaleClick(QAction *)
 {
     WindowRegistry<TfrmStatSale>::Show(this);
+}
+
+void TfrmMain::mniShiftReportClick()
+{
+    WindowRegistry<TfrmShiftReport>::Show(this);
 }
 
 void TfrmMain::mniSqlServerClick()

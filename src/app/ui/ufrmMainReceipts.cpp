@@ -81,6 +81,7 @@ void TfrmMain::ConnectReceiptHandlers()
         SaveReceiptAsPdf(grpHistory->SelectedReceiptNumber(), grpHistory->cbbTemplate->currentText(),
                          grpHistory->mniSaveReceiptPdf->text(), this);
     });
+    connect(grpHistory->btnSaveReceiptPdf, &QPushButton::clicked, this, &TfrmMain::btnSaveReceiptPdfClick);
 }
 
 void TfrmMain::LoadReceiptList()
@@ -213,6 +214,21 @@ void TfrmMain::btnExportExcelClick()
         return;
     }
     ShowDoneBox(QStringLiteral("导出成功！"));
+}
+
+QString TfrmMain::DeskReceiptNumber() const
+{
+    // A stored receipt loaded for changing is what the operator is looking at; the row it
+    // came from may have scrolled away or another been clicked since.
+    if (Editor->btnEdit->isEnabled() && !Editor->EditedReceipt().isEmpty())
+        return Editor->EditedReceipt();
+    return grpHistory->SelectedReceiptNumber();
+}
+
+void TfrmMain::btnSaveReceiptPdfClick()
+{
+    SaveReceiptAsPdf(DeskReceiptNumber(), grpHistory->cbbTemplate->currentText(),
+                     grpHistory->btnSaveReceiptPdf->text(), this);
 }
 
 void TfrmMain::PrintReceipt(bool preview)

@@ -147,6 +147,11 @@ void SetReceiptPrintDialogs(std::unique_ptr<ReceiptPrintDialogs> dialogs)
     InstalledDialogs() = std::move(dialogs);
 }
 
+QString ShowPreparedReport(const PreparedReport &report, bool preview, QWidget *parent)
+{
+    return preview ? Dialogs().Preview(report, parent) : Dialogs().Print(report, parent);
+}
+
 QString PrintReceipt(const QString &receiptNumber, const QString &templateName, bool preview, QWidget *parent)
 {
     // Without a usable template the preview opens empty, as it always has, and the status

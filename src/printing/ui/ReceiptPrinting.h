@@ -58,5 +58,9 @@ public:
     virtual QString Print(const PreparedReport &report, QWidget *parent) = 0;
 };
 
+// Other prepared pages (a shift report) through the same preview and printer dialogs: a
+// problem text, or empty.
+QString ShowPreparedReport(const PreparedReport &report, bool preview, QWidget *parent);
+
 // Takes ownership; nullptr puts back the real dialogs.
 void SetReceiptPrintDialogs(std::unique_ptr<ReceiptPrintDialogs> dialogs);

@@ -52,7 +52,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     lbl4->setFont(captionFont);
     cbbTemplate = new QComboBox(content);
     cbbTemplate->setObjectName(QStringLiteral("cbbTemplate"));
-    cbbTemplate->setMinimumWidth(255);
+    cbbTemplate->setMinimumWidth(220);
     imgRefreshTemplate = new RefreshPicture(content);
     imgRefreshTemplate->setObjectName(QStringLiteral("imgRefreshTemplate"));
     imgRefreshTemplate->setToolTip(QStringLiteral("刷新"));
@@ -79,6 +79,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     btnPreviewReceipt = newButton(QStringLiteral("预览收据"), "btnPreviewReceipt");
     btnPrintReceipt = newButton(QStringLiteral("打印收据"), "btnPrintReceipt");
     btnPrintReceipt->setDefault(true);
+    btnSaveReceiptPdf = newButton(QStringLiteral("另存为PDF"), "btnSaveReceiptPdf");
     for (QWidget *field : std::initializer_list<QWidget *>{cbbTemplate, cbbListFilter})
         field->setMinimumHeight(26);
 
@@ -138,6 +139,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     tools->addWidget(btnExportExcel);
     tools->addWidget(btnPreviewReceipt);
     tools->addWidget(btnPrintReceipt);
+    tools->addWidget(btnSaveReceiptPdf);
 
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -35,6 +35,7 @@ public:
     QPushButton *btnExportExcel = nullptr;
     QPushButton *btnPreviewReceipt = nullptr;
     QPushButton *btnPrintReceipt = nullptr;
+    QPushButton *btnSaveReceiptPdf = nullptr; // as the menu entry below: the owner connects it
     QTableView *sgHistory = nullptr;
     ReceiptListModel *HistoryModel = nullptr;
     QSortFilterProxyModel *HistorySortProxy = nullptr;
