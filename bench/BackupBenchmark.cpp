@@ -8,7 +8,7 @@
 //   bench_backup [megabytes] [pairs] [folder]     (defaults: 1024, 9, a temporary folder;
 //                                                  at least 9 pairs)
 //
-// The two sides run interleaved on the same file (cp, backup, cp, backup, …), so the page
+// The two sides run interleaved on the same file (backup, cp, backup, cp, …), so the page
 // cache and the disk treat both alike; each prints its median and minimum, and the ratio
 // is taken per pair.
 #include "BenchFigures.h"
@@ -90,14 +90,6 @@ int main(int argc, char *argv[])
     const PairTimes times = Interleave(
         pairs,
         [&] {
-            return TimeMs([&] {
-                // Both sides end with their data on the disk.
-                failed = failed || QProcess::execute("cp", {database, copy}) != 0
-                         || QProcess::execute("sync", {copy}) != 0;
-            });
-        },
-        [&] {
-            QFile::remove(copy);
             MaintenanceOutcome backup;
             const double ms = TimeMs([&] {
                 backup = backups->Backup(copies, QStringLiteral("backup%1.bak").arg(made++), BackupOptions());
@@ -108,10 +100,18 @@ int main(int argc, char *argv[])
             }
             QFile::remove(backup.File);
             return ms;
+        },
+        [&] {
+            QFile::remove(copy); // cp writes a new file, as the backup does
+            return TimeMs([&] {
+                // Both sides end with their data on the disk.
+                failed = failed || QProcess::execute("cp", {database, copy}) != 0
+                         || QProcess::execute("sync", {copy}) != 0;
+            });
         });
     CloseDatabaseConnection();
     if (failed)
         return 1;
-    PrintPairs(-1, "cp_and_sync", "backup_with_its_checks", "ratio_checked_backup_to_cp", times, "ms", "goal", 1.5);
+    PrintPairs(-1, "backup_with_its_checks", "cp_and_sync", "ratio_checked_backup_to_cp", times, "ms", "goal", 1.5);
     return 0;
 }
