@@ -1,13 +1,20 @@
-// The backup of a large database against a plain `cp` of the same file.
+// The backup of a large database, as the operator waits for it, against a plain `cp` and
+// `sync` of the same file.
 //
-// Goal: the backup without its check takes at most 1.3 times as long as `cp` of the same
-// file (the check, PRAGMA integrity_check on the copy, is timed apart: it reads every
-// page once more and is what makes the backup trustworthy).
+// Goal: the backup with its checks (quick_check of the source, the copy, the check of the
+// copy before it gets its name) takes at most 1.5 times as long as `cp` + `sync` of the
+// same file.
 //
-//   bench_backup [megabytes] [pairs] [folder]     (defaults: 1024, 5, a temporary folder)
+//   bench_backup [megabytes] [pairs] [folder]     (defaults: 1024, 9, a temporary folder;
+//                                                  at least 9 pairs)
 //
-// The two sides run interleaved on the same file (cp, backup, cp, backup, …), so the page
-// cache and the disk treat both alike; each prints its median and minimum.
+// The two sides run interleaved on the same file (backup, cp, backup, cp, …), so the page
+// cache and the disk treat both alike; each prints its median and minimum, and the ratio
+// is taken per pair.
+#include "BenchFigures.h"
+#include "common/AppPaths.h"
+#include "dataaccess/ADOHelper.h"
+#include "dataaccess/Database.h"
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
 
@@ -27,18 +34,6 @@
 
 namespace {
 
-struct Times
-{
-    std::vector<double> Values;
-    double Median() const
-    {
-        std::vector<double> sorted = Values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-    double Minimum() const { return *std::min_element(Values.begin(), Values.end()); }
-};
-
 // Receipts-like rows until the file has the size asked for.
 bool Fill(const QString &file, int megabytes)
 {
@@ -54,11 +49,6 @@ bool Fill(const QString &file, int megabytes)
     return ok;
 }
 
-double Milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,13 +56,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int megabytes = arguments.size() > 1 ? arguments[1].toInt() : 1024;
-    const int pairs = arguments.size() > 2 ? arguments[2].toInt() : 5;
+    const int pairs = PairsAtLeast(arguments.size() > 2 ? arguments[2].toInt() : 9);
     QTemporaryDir temporary(arguments.size() > 3 ? arguments[3] + "/bench_backup-XXXXXX" : QString());
     if (!temporary.isValid() || megabytes < 1 || pairs < 1) {
         std::fprintf(stderr, "usage: bench_backup [megabytes] [pairs] [folder]\n");
         return 2;
     }
-    const QString database = temporary.filePath("Data.db");
+    // The database is the program's own, open as at the desk, so the backup takes the
+    // operator's path: the check of the open database first.
+    SetAppDir(temporary.path());
+    QDir().mkpath(temporary.filePath("Data"));
+    const QString database = DatabaseFilePath();
     QString error;
     std::printf("filling %d MB ...\n", megabytes);
     std::fflush(stdout);
@@ -85,43 +79,39 @@ int main(int argc, char *argv[])
 
     const QString copies = temporary.filePath("copies");
     QDir().mkpath(copies);
-    Times cp, backup, check;
-    const std::unique_ptr<DatabaseBackups> backups = MakeSqliteBackups(database);
-    for (int pair = 0; pair < pairs; ++pair) {
-        const QString copy = copies + "/copy.db";
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute("cp", {database, copy}) != 0)
-            return 1;
-        // Both sides end with their data on the disk.
-        QProcess::execute("sync", {copy});
-        cp.Values.push_back(Milliseconds(timer));
-        QFile::remove(copy);
-
-        BackupOptions options;
-        options.Check = false;
-        timer.restart();
-        const MaintenanceOutcome made
-            = backups->Backup(copies, QStringLiteral("backup%1.bak").arg(pair), options);
-        backup.Values.push_back(Milliseconds(timer));
-        if (!made.Ok) {
-            std::fprintf(stderr, "backup failed: %s\n", qUtf8Printable(made.Reason));
-            return 1;
-        }
-        timer.restart();
-        const MaintenanceOutcome verdict = backups->Verify(made.File, {});
-        check.Values.push_back(Milliseconds(timer));
-        if (!verdict.Ok)
-            return 1;
-        QFile::remove(made.File);
+    if (!TestConnection(3)) {
+        std::fprintf(stderr, "could not open the database\n");
+        return 1;
     }
-
-    std::printf("%-28s %10s %10s\n", "", "median ms", "min ms");
-    std::printf("%-28s %10.0f %10.0f\n", "cp + sync", cp.Median(), cp.Minimum());
-    std::printf("%-28s %10.0f %10.0f\n", "backup (without the check)", backup.Median(), backup.Minimum());
-    std::printf("%-28s %10.0f %10.0f\n", "check of the copy", check.Median(), check.Minimum());
-    const double ratio = backup.Median() / cp.Median();
-    std::printf("backup / cp: %.2f (median), %.2f (minimum); goal at most 1.30: %s\n", ratio,
-                backup.Minimum() / cp.Minimum(), ratio <= 1.3 ? "met" : "NOT met");
+    const std::unique_ptr<DatabaseBackups> backups = CurrentDatabase().Backups();
+    const QString copy = copies + "/copy.db";
+    int made = 0;
+    bool failed = false;
+    const PairTimes times = Interleave(
+        pairs,
+        [&] {
+            MaintenanceOutcome backup;
+            const double ms = TimeMs([&] {
+                backup = backups->Backup(copies, QStringLiteral("backup%1.bak").arg(made++), BackupOptions());
+            });
+            if (!backup.Ok) {
+                std::fprintf(stderr, "backup failed: %s\n", qUtf8Printable(backup.Reason));
+                failed = true;
+            }
+            QFile::remove(backup.File);
+            return ms;
+        },
+        [&] {
+            QFile::remove(copy); // cp writes a new file, as the backup does
+            return TimeMs([&] {
+                // Both sides end with their data on the disk.
+                failed = failed || QProcess::execute("cp", {database, copy}) != 0
+                         || QProcess::execute("sync", {copy}) != 0;
+            });
+        });
+    CloseDatabaseConnection();
+    if (failed)
+        return 1;
+    PrintPairs(-1, "backup_with_its_checks", "cp_and_sync", "ratio_checked_backup_to_cp", times, "ms", "goal", 1.5);
     return 0;
 }

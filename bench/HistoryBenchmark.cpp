@@ -1,7 +1,8 @@
 // The receipt history of a hotel after years at the desk, at 10,000, 100,000 and 1,000,000
 // receipts (six guests on one in ten). Every ratio interleaves its two sides on the same
-// data (A B A B ...) and prints the median and the minimum of each side and of the
-// ratios; every figure names its goal.
+// data (A B A B ..., at least nine pairs, five from 10,000,000 receipts) and prints the
+// median and the minimum of each side and of the per-pair ratios; every figure names its
+// goal.
 //
 //   bench_history [receipts ...] [--repetitions n]   (defaults: 10000 100000 1000000)
 //
@@ -186,32 +187,26 @@ int FirstLoad(const QString &folder)
     return 0;
 }
 
-// Runs a and b alternately and prints both sides and their ratio a / b per pair.
-void Pairs(int receipts, int repetitions, const char *nameA, const std::function<double()> &a,
-           const char *nameB, const std::function<double()> &b, const char *ratioName, const char *goal)
+// Runs a and b alternately and prints both sides and the median and minimum of the ratios
+// a / b of the pairs.
+void Pairs(int receipts, int pairs, const char *nameA, const std::function<double()> &a, const char *nameB,
+           const std::function<double()> &b, const char *ratioName, const char *word, double most)
 {
-    std::vector<double> timesA;
-    std::vector<double> timesB;
-    std::vector<double> ratios;
-    for (int i = 0; i < repetitions; ++i) {
-        timesA.push_back(a());
-        timesB.push_back(b());
-        ratios.push_back(timesA.back() / timesB.back());
-    }
-    PrintFigure(receipts, nameA, timesA, "ms", "");
-    PrintFigure(receipts, nameB, timesB, "ms", "");
-    PrintFigure(receipts, ratioName, ratios, "x", goal);
+    PrintPairs(receipts, nameA, nameB, ratioName, Interleave(pairs, a, b), "ms", word, most);
 }
 
-// The same rows read through the SQLite C API and nothing else: the floor of any list.
-double RawSqliteRead(const QByteArray &sql)
+// The same rows read through the SQLite C API and nothing else, on the handle of the
+// program's own connection, fetched once before the timing (the list does not check its
+// connection per read either): the floor of any list. Each column is read with the type
+// the list reads it with (texts as UTF-8, amounts and nights as numbers, the ID as integer).
+double RawSqliteRead(sqlite3 *handle, const QByteArray &sql)
 {
     return TimeMs([&] {
-        sqlite3 *handle = OpenDatabaseHandle();
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
         qint64 bytes = 0;
         double sum = 0;
+        qint64 ids = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column : {0, 1, 2, 3, 4, 10, 11}) {
                 sqlite3_column_text(statement, column);
@@ -219,9 +214,10 @@ double RawSqliteRead(const QByteArray &sql)
             }
             for (int column = 5; column <= 9; ++column)
                 sum += sqlite3_column_double(statement, column);
+            ids += sqlite3_column_int64(statement, 12);
         }
         sqlite3_finalize(statement);
-        if (bytes < 0 || sum < 0)
+        if (bytes < 0 || sum < 0 || ids < 0)
             std::printf("?");
     });
 }
@@ -256,9 +252,7 @@ int Measure(int receipts, int repetitions)
 
     // The first load in a process of its own, against the sqlite3 tool reading the same rows.
     if (!sqlite3Tool.isEmpty()) {
-        std::vector<double> first;
-        std::vector<double> tool;
-        std::vector<double> ratios;
+        PairTimes first;
         std::vector<double> peaks;
         for (int i = 0; i < repetitions; ++i) {
             QByteArray output;
@@ -269,14 +263,11 @@ int Measure(int receipts, int repetitions)
                 std::fprintf(stderr, "the first load failed: %s\n", output.constData());
                 return 1;
             }
-            first.push_back(fields[0].toDouble());
             peaks.push_back(fields[1].toDouble());
-            tool.push_back(RunProcess(sqlite3Tool, {DatabaseFilePath(), statement}));
-            ratios.push_back(first.back() / tool.back());
+            first.Add(fields[0].toDouble(), RunProcess(sqlite3Tool, {DatabaseFilePath(), statement}));
         }
-        PrintFigure(receipts, "first_list_load_fresh_process", first, "ms", "");
-        PrintFigure(receipts, "sqlite3_tool_same_select", tool, "ms", "");
-        PrintFigure(receipts, "ratio_first_load_to_sqlite3_tool", ratios, "x", "(goal <= 1.5)");
+        PrintPairs(receipts, "first_list_load_fresh_process", "sqlite3_tool_same_select",
+                   "ratio_first_load_to_sqlite3_tool", first, "ms", "goal", 1.5);
         PrintFigure(receipts, "peak_memory_list_shown", peaks, "MB",
                     receipts >= 1000000 ? "(goal <= 300 at 1,000,000)"
                                         : (receipts >= 100000 ? "(goal <= 80 at 100,000)" : ""));
@@ -293,11 +284,15 @@ int Measure(int receipts, int repetitions)
             [&] {
                 return RunProcess(sqlite3Tool, {DatabaseFilePath(), statement});
             },
-            "ratio_warm_load_to_sqlite3_tool", "(goal <= 1.5)");
+            "ratio_warm_load_to_sqlite3_tool", "goal", 1.5);
     const QByteArray sql = statement.toUtf8();
+    sqlite3 *handle = OpenDatabaseHandle(); // owned by the connection: not closed here
+    if (handle == nullptr)
+        return 1;
+    RawSqliteRead(handle, sql); // warm, as the list is
     Pairs(
         receipts, repetitions, "warm_list_load_shown", warmLoad, "sqlite_c_api_same_select",
-        [&] { return RawSqliteRead(sql); }, "ratio_warm_load_to_c_api", "(aim <= 1.2)");
+        [&] { return RawSqliteRead(handle, sql); }, "ratio_warm_load_to_c_api", "aim", 1.2);
 
     // One click on a header, then the list read again (a filter change reads it sorted).
     QTableView *grid = list.View.sgHistory;
@@ -316,7 +311,7 @@ int Measure(int receipts, int repetitions)
                 list.View.HistorySortProxy->sort(-1);
                 return warmLoad();
             },
-            name, "(goal <= 1.2)");
+            name, "goal", 1.2);
     }
 
     // Adding at the desk with the list shown: the receipt with six guests stored, its row
@@ -368,10 +363,10 @@ int main(int argc, char **argv)
     const BenchArguments arguments = ReadBenchArguments(argc, argv, {10000, 100000, 1000000}, 0);
     const std::vector<int> &sizes = arguments.Sizes;
     const int repetitions = arguments.Repetitions;
-    std::printf("%8s  %-44s %s\n", "receipts", "figure", "median and minimum of interleaved runs");
+    std::printf("%8s  %-44s %s\n", "receipts", "figure",
+                "median and minimum of interleaved runs; ratios per pair (A B A B ...)");
     for (const int receipts : sizes) {
-        const int runs
-            = repetitions > 0 ? repetitions : (receipts >= 1000000 ? 3 : (receipts >= 100000 ? 7 : 15));
+        const int runs = PairsAtLeast(repetitions > 0 ? repetitions : (receipts >= 100000 ? 9 : 15), receipts);
         if (Measure(receipts, runs) != 0)
             return 1;
     }

@@ -1,9 +1,12 @@
 // Printing one receipt: a third-of-A4 template with three guests, prepared once per copy
 // label (three labels) and written to a PDF, as the print path does it. Measured against
 // the same texts, pictures and rules drawn straight into a PDF with QPainter, in the same
-// run. The first render in a process (fonts loaded, caches filled) is shown apart.
+// run, the two in turn (A B A B ...), with the median and minimum of their per-pair ratio
+// (goal: under 3x). The first render in a process (fonts loaded, caches filled) is shown
+// apart.
 //
-//   bench_render [repetitions]     (default 30)
+//   bench_render [pairs]     (default 30, at least 9)
+#include "BenchFigures.h"
 #include "report/DataSet.h"
 #include "report/ReportPreparer.h"
 #include "report/ReportRenderer.h"
@@ -186,12 +189,6 @@ double Milliseconds(const std::function<bool()> &run)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,7 +196,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 30;
+    const int repetitions = PairsAtLeast(argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 30);
 
     QTemporaryDir folder;
     const QString logo = SavePicture(folder, QStringLiteral("logo.png"), QSize(440, 240));
@@ -218,18 +215,12 @@ int main(int argc, char **argv)
     }
     Milliseconds([&] { return RenderDirectly(pages, logo, code, directPdf); }); // its own first run
 
-    std::vector<double> engine;
-    std::vector<double> direct;
-    for (int i = 0; i < repetitions; ++i) {
-        engine.push_back(Milliseconds([&] { return RenderWithEngine(logo, code, enginePdf); }));
-        direct.push_back(Milliseconds([&] { return RenderDirectly(pages, logo, code, directPdf); }));
-    }
-    const double engineMedian = Median(engine);
-    const double directMedian = Median(direct);
+    const PairTimes times = Interleave(
+        repetitions, [&] { return Milliseconds([&] { return RenderWithEngine(logo, code, enginePdf); }); },
+        [&] { return Milliseconds([&] { return RenderDirectly(pages, logo, code, directPdf); }); });
     std::printf("render_pages %lld pages\n", static_cast<long long>(prepared.Pages().size()));
-    std::printf("render_first %.1f ms\n", first);
-    std::printf("render_median %.1f ms\n", engineMedian);
-    std::printf("direct_qpainter_median %.1f ms\n", directMedian);
-    std::printf("render_to_direct_ratio %.2f x (goal: under 3)\n", engineMedian / directMedian);
-    return engineMedian < 3 * directMedian ? 0 : 2;
+    PrintFigure("render_first_in_process", {first}, "ms", "");
+    PrintPairs(-1, "render_with_engine", "direct_qpainter_same_drawing", "ratio_render_to_direct", times, "ms",
+               "goal", 3);
+    return times.Meets(3) ? 0 : 2;
 }

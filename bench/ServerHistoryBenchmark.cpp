@@ -1,6 +1,7 @@
 // The receipt history read from a shared PostgreSQL server, against psql running the same
 // SELECT to /dev/null. Goal: the list at most 2x psql. The two sides interleave (A B A B
-// ...) on the same data; medians and minimums are printed, and the time the move of the
+// ..., at least nine pairs, five from 10,000,000 receipts) on the same data; medians and
+// minimums of each side and of the per-pair ratios are printed, and the time the move of the
 // filled database to the server took (piaofangctl migrate --to-server's core).
 //
 //   bench_server_history [receipts ...] [--repetitions n]   (default: 100000)
@@ -165,23 +166,19 @@ int Measure(const ServerSettings &account, int receipts, int repetitions)
                      receipts);
         return 1;
     }
-    std::vector<double> loads;
-    std::vector<double> tool;
-    std::vector<double> ratios;
-    for (int i = 0; i < repetitions; ++i) {
-        loads.push_back(TimeMs([&] { list.Load(); }));
-        tool.push_back(TimeMs([&] {
-            QProcess process;
-            process.setProcessEnvironment(psqlEnvironment);
-            process.setStandardOutputFile(QProcess::nullDevice());
-            process.start(psql, psqlArguments);
-            process.waitForFinished(-1);
-        }));
-        ratios.push_back(loads.back() / tool.back());
-    }
-    PrintFigure(receipts, "server_list_load_shown", loads, "ms", "");
-    PrintFigure(receipts, "psql_same_select_to_dev_null", tool, "ms", "");
-    PrintFigure(receipts, "ratio_list_load_to_psql", ratios, "x", "(goal <= 2)");
+    const PairTimes times = Interleave(
+        repetitions, [&] { return TimeMs([&] { list.Load(); }); },
+        [&] {
+            return TimeMs([&] {
+                QProcess process;
+                process.setProcessEnvironment(psqlEnvironment);
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.start(psql, psqlArguments);
+                process.waitForFinished(-1);
+            });
+        });
+    PrintPairs(receipts, "server_list_load_shown", "psql_same_select_to_dev_null", "ratio_list_load_to_psql", times,
+               "ms", "goal", 2);
     UseServerDatabase(std::nullopt);
     return 0;
 }
@@ -192,7 +189,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const BenchArguments arguments = ReadBenchArguments(argc, argv, {100000}, 7);
+    const BenchArguments arguments = ReadBenchArguments(argc, argv, {100000}, 9);
     const std::vector<int> &sizes = arguments.Sizes;
     const int repetitions = arguments.Repetitions;
     QString started;
@@ -204,9 +201,10 @@ int main(int argc, char **argv)
             QProcess::execute(QStringLiteral(PIAOFANG_SOURCE_DIR "/scripts/test-server"),
                               {QStringLiteral("stop"), started});
     });
-    std::printf("%8s  %-44s %s\n", "receipts", "figure", "median and minimum of interleaved runs");
+    std::printf("%8s  %-44s %s\n", "receipts", "figure",
+                "median and minimum of interleaved runs; ratios per pair (A B A B ...)");
     for (const int receipts : sizes) {
-        if (Measure(*server, receipts, repetitions) != 0)
+        if (Measure(*server, receipts, PairsAtLeast(repetitions, receipts)) != 0)
             return 1;
     }
     return 0;

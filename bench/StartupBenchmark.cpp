@@ -4,7 +4,8 @@
 // each figure prints its median and minimum, as does each ratio to the minimal window of
 // the same round.
 //
-//   bench_startup [runs] [platform]        (defaults: 15 and offscreen; "xcb" needs a display)
+//   bench_startup [runs] [platform]        (defaults: 15 and offscreen, at least 9 runs; "xcb"
+//                                           needs a display)
 //
 // Each side writes the monotonic clock when the frame in question is painted and leaves at
 // once, so neither side's exit is counted: the minimal window by itself, the program through
@@ -12,6 +13,8 @@
 // From its second start on, the program shows the login pictures kept at an earlier start
 // (Data/Cache); the very first start, with nothing kept, runs from a copy of the program
 // folder whose Data/Cache is removed before every start.
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -112,13 +115,6 @@ bool CopyProgram(const QString &program, const QString &folder)
     return true;
 }
 
-void Print(const char *name, std::vector<double> values, const char *unit, const char *goal)
-{
-    std::sort(values.begin(), values.end());
-    std::printf("%-44s median %8.2f  min %8.2f %-3s %s\n", name, values[values.size() / 2], values.front(),
-                unit, goal);
-}
-
 struct Side
 {
     const char *Name;
@@ -134,7 +130,7 @@ struct Side
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int runs = PairsAtLeast(argc > 1 ? std::max(1, atoi(argv[1])) : 15);
     const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -194,11 +190,11 @@ int main(int argc, char **argv)
         }
     }
     std::printf("platform %s, %d interleaved rounds\n", qPrintable(platform), runs);
-    Print(minimal.Name, minimal.Times, "ms", "");
+    PrintFigure(minimal.Name, minimal.Times, "ms", "");
     for (const Side &side : sides)
-        Print(side.Name, side.Times, "ms", "");
-    Print("ratio_program_to_minimal", sides[0].Ratios, "x", "(goal <= 1.5)");
-    Print("ratio_live_fields_to_minimal", sides[1].Ratios, "x", "");
-    Print("ratio_first_start_to_minimal", sides[2].Ratios, "x", "");
+        PrintFigure(side.Name, side.Times, "ms", "");
+    PrintFigure("ratio_program_to_minimal", sides[0].Ratios, "x", RatioGoal(sides[0].Ratios, "goal", 1.5).constData());
+    PrintFigure("ratio_live_fields_to_minimal", sides[1].Ratios, "x", "");
+    PrintFigure("ratio_first_start_to_minimal", sides[2].Ratios, "x", "");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The statistics of a busy hotel over ten years: N receipts (default 1,000,000).
 //
-//   bench_statistics [receipts] [repetitions] [folder]   (defaults: 1000000, 5, a new one)
+//   bench_statistics [receipts] [pairs] [folder]   (defaults: 1000000, 9, a new one; at least 9
+//                                                   pairs, 5 from 10,000,000 receipts)
 //
 // A folder given as third argument keeps the database between runs: it is filled only
 // when it holds none yet.
@@ -14,8 +15,9 @@
 // - the window stays responsive while every receipt is listed in the receipt statistics
 //   window: the longest gap of its thread's event loop at most 50 ms.
 // The two sides of each ratio run in turn (A B A B ...) on the same warm file; median and
-// minimum of each side are printed. The database is filled, and the peak memory measured,
+// minimum of each side and of the per-pair ratios are printed. The database is filled, and the peak memory measured,
 // by child processes, so neither figure carries the other's memory.
+#include "BenchFigures.h"
 #include "common/AppPaths.h"
 #include "common/ReceiptRecords.h"
 #include "dataaccess/ADOHelper.h"
@@ -50,53 +52,12 @@ namespace {
 const QDateTime FirstReceipt(QDate(2016, 1, 1), QTime(8, 0));
 const qint64 SecondsApart = 315; // a million receipts in ten years
 
-struct Times
-{
-    std::vector<double> A;
-    std::vector<double> B;
-};
-
-double Milliseconds(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-// A then B, repetitions times, after one warming run of each.
-Times Interleave(int repetitions, const std::function<void()> &a, const std::function<void()> &b)
+// A then B, pairs times, after one warming run of each; each pair's ratio A / B.
+PairTimes Warmed(int pairs, const std::function<void()> &a, const std::function<void()> &b)
 {
     a();
     b();
-    Times times;
-    for (int i = 0; i < repetitions; ++i) {
-        times.A.push_back(Milliseconds(a));
-        times.B.push_back(Milliseconds(b));
-    }
-    return times;
-}
-
-void Report(const char *name, const char *a, const char *b, const Times &times, double goal)
-{
-    std::printf("%s\n", name);
-    std::printf("  %-28s median %9.1f ms   min %9.1f ms\n", a, Median(times.A), Minimum(times.A));
-    std::printf("  %-28s median %9.1f ms   min %9.1f ms\n", b, Median(times.B), Minimum(times.B));
-    const double ratio = Median(times.A) / Median(times.B);
-    std::printf("  ratio of medians %.2f x (goal <= %.1f x): %s\n", ratio, goal,
-                ratio <= goal ? "met" : "NOT met");
-    std::fflush(stdout);
+    return Interleave(pairs, [&] { return TimeMs(a); }, [&] { return TimeMs(b); });
 }
 
 // The statement as the sqlite3 tool gets it: the bound values written in as literals.
@@ -245,7 +206,7 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--gap") == 0)
         return Gap(QString::fromLocal8Bit(argv[2]));
     const int receipts = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
-    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int repetitions = PairsAtLeast(argc > 2 ? std::max(1, atoi(argv[2])) : 9, receipts);
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (tool.isEmpty()) {
         std::fprintf(stderr, "the sqlite3 tool is needed\n");
@@ -271,10 +232,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    std::printf("%8s  %-44s median and minimum of %d interleaved pairs; ratios per pair\n", "receipts", "figure",
+                repetitions);
     // Sales statistics over every receipt.
     const StatConditions all;
     int rooms = 0;
-    const Times sales = Interleave(
+    const PairTimes sales = Warmed(
         repetitions,
         [&] {
             StatResult result;
@@ -285,7 +248,8 @@ int main(int argc, char **argv)
         },
         [&] { RunSqlite3(tool, WithLiterals(SalesStatStatement(all))); });
     std::printf("sales statistics: %d receipts, %d rooms\n", receipts, rooms);
-    Report("sales_statistics_vs_sqlite3", "sales statistics", "sqlite3 same GROUP BY", sales, 1.5);
+    PrintPairs(receipts, "sales_statistics", "sqlite3_tool_same_group_by", "ratio_sales_statistics_to_sqlite3",
+               sales, "ms", "goal", 1.5);
 
     // Receipt statistics of one receipt-date range holding 100,000 receipts.
     StatConditions range;
@@ -294,7 +258,7 @@ int main(int argc, char **argv)
     const qint64 perDay = 86400 / SecondsApart;
     range.End = range.Begin.addDays(qMax<qint64>(0, qMin<qint64>(receipts, 100000) / perDay - 1));
     int listed = 0;
-    const Times list = Interleave(
+    const PairTimes list = Warmed(
         repetitions,
         [&] {
             StatResult result;
@@ -305,7 +269,8 @@ int main(int argc, char **argv)
         },
         [&] { RunSqlite3(tool, WithLiterals(ReceiptStatStatement(range))); });
     std::printf("receipt statistics: %d receipts listed\n", listed);
-    Report("receipt_statistics_vs_sqlite3", "receipt statistics", "sqlite3 same SELECT", list, 1.5);
+    PrintPairs(receipts, "receipt_statistics_one_range", "sqlite3_tool_same_select",
+               "ratio_receipt_statistics_to_sqlite3", list, "ms", "goal", 1.5);
     connection.Close();
 
     QProcess peak;
