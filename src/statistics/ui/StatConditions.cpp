@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 // The pictures sit in this static library, where nothing else would pull them in.
 static void InitStatisticsQrc()
 {
@@ -60,7 +62,7 @@ QPushButton *NewButton(QWidget *parent, const QString &text, const char *name, c
     auto *button = Named(
         new QPushButton(QIcon(QStringLiteral(":/statistics/%1.svg").arg(QLatin1String(picture))), text, parent),
         name);
-    // As wide as its text needs in the interface language, never narrower than designed.
+    // Widened to its text by FitButtonsToTexts once the window is translated.
     button->setMinimumSize(95, 25);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
@@ -189,6 +191,16 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
             [this] { Q_EMIT ExportRequested(StatExportKind::Word); });
     connect(btnExportHtml, &QPushButton::clicked, this,
             [this] { Q_EMIT ExportRequested(StatExportKind::Html); });
+}
+
+void StatConditionsBox::FitButtonsToTexts()
+{
+    // A least width set by hand outranks the button's own, so the layout would hold a
+    // longer text at the designed 95 pixels and cut it.
+    for (QPushButton *button : {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}) {
+        button->setMinimumWidth(95);
+        button->setMinimumWidth(std::max(95, button->sizeHint().width()));
+    }
 }
 
 void StatConditionsBox::LoadShowStyle()

@@ -61,6 +61,7 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *parent)
             [this](const QModelIndex &index) { sgMainClick(index.row()); });
     InitReceiptStatGrids();
     TranslateForm(this);
+    Conditions->FitButtonsToTexts();
     // The designed widths were made for the Chinese captions.
     FitColumnsToCaptions(sgMain);
     FitColumnsToCaptions(sgDetail);

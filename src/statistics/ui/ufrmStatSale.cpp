@@ -26,6 +26,7 @@ TfrmStatSale::TfrmStatSale(QWidget *parent)
     SetupResult(gbResult, sg1, model, QStringLiteral("房号"));
     InitSalesStatGrid();
     TranslateForm(this);
+    Conditions->FitButtonsToTexts();
     // The designed widths were made for the Chinese captions.
     FitColumnsToCaptions(sg1);
     FResultCaption = gbResult->title();
