@@ -115,6 +115,11 @@ private Q_SLOTS:
         for (int set = 0; set < fields->topLevelItemCount(); ++set) {
             for (int index = 0; index < fields->topLevelItem(set)->childCount(); ++index) {
                 QTreeWidgetItem *item = fields->topLevelItem(set)->child(index);
+                // The field's name, in the first column, is never shortened.
+                const QModelIndex name = fields->model()->index(index, 0, fields->model()->index(set, 0));
+                const int nameRoom = fields->visualRect(name).width()
+                                     - 2 * (fields->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+                QVERIFY2(metrics.horizontalAdvance(item->text(0)) <= nameRoom, qPrintable(item->text(0)));
                 const QString text = item->text(1);
                 const QRect cell = fields->visualItemRect(item).intersected(
                     QRect(fields->header()->sectionViewportPosition(1), -1000000, fields->header()->sectionSize(1),

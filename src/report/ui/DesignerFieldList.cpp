@@ -147,9 +147,9 @@ DesignerFieldList::DesignerFieldList(const LanguageTable &language, QWidget *par
     for (int set = 0; set < topLevelItemCount(); ++set)
         for (int index = 0; index < topLevelItem(set)->childCount(); ++index)
             widest = std::max(widest, fontMetrics().horizontalAdvance(topLevelItem(set)->child(index)->text(0)));
-    // The indentation of a field under its set, and the item's margins.
+    // A field sits two steps in: its set's branch mark, then its own; and the item's margins.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
-    setColumnWidth(0, std::max(widest + indentation() + margins, header()->sectionSizeHint(0)));
+    setColumnWidth(0, std::max(widest + 2 * indentation() + margins, header()->sectionSizeHint(0)));
 
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const QString field = item->data(0, FieldRole).toString();
