@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -150,6 +151,9 @@ DesignerFieldList::DesignerFieldList(const LanguageTable &language, QWidget *par
     // A field sits two steps in: its set's branch mark, then its own; and the item's margins.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     setColumnWidth(0, std::max(widest + 2 * indentation() + margins, header()->sectionSizeHint(0)));
+    // Never so narrow that the descriptions' column cuts its own caption.
+    setMinimumWidth(columnWidth(0) + header()->sectionSizeHint(1) + verticalScrollBar()->sizeHint().width()
+                    + 2 * frameWidth());
 
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const QString field = item->data(0, FieldRole).toString();
