@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -205,16 +206,43 @@ private Q_SLOTS:
         grid.SetRows(cells);
         QTableView view;
         view.setModel(NewSortProxy(&grid, &view));
+        // A bold caption is wider than the same text in the cells' font.
+        QFont bold = view.horizontalHeader()->font();
+        bold.setBold(true);
+        bold.setPixelSize(30);
+        view.horizontalHeader()->setFont(bold);
         AutoSizeGridColumns(&view);
 
         const QFontMetrics metrics(view.font());
         for (int column = 0; column < 2; ++column) {
-            int widest = metrics.horizontalAdvance(grid.HeaderLabels()[column]);
+            int widest = 0;
             for (int row = 0; row < rows; ++row)
                 widest = qMax(widest, metrics.horizontalAdvance(grid.Cell(row, column)));
-            QCOMPARE(view.columnWidth(column), widest + 20);
+            const int caption = view.horizontalHeader()->sectionSizeHint(column);
+            QCOMPARE(view.columnWidth(column), qMax(widest + 20, caption));
         }
+        // The numbers are narrower than their caption; the names wider than theirs.
+        QCOMPARE(view.columnWidth(0), view.horizontalHeader()->sectionSizeHint(0));
+        QCOMPARE(view.columnWidth(1), metrics.horizontalAdvance("宽宽宽宽宽宽宽") + 20);
         QCOMPARE(view.columnWidth(2), 18);
+    }
+
+    // Designed widths stay where the caption fits; a caption that does not fit widens
+    // its column to the whole caption.
+    void columnsFitTheirCaptions()
+    {
+        StringGridModel grid({"No", "A caption far longer than its column", "Name"});
+        QTableView view;
+        view.setModel(&grid);
+        view.setColumnWidth(0, 120);
+        view.setColumnWidth(1, 40);
+        view.setColumnWidth(2, 90);
+        FitColumnsToCaptions(&view);
+        QCOMPARE(view.columnWidth(0), 120);
+        QCOMPARE(view.columnWidth(1), view.horizontalHeader()->sectionSizeHint(1));
+        QVERIFY(view.columnWidth(1)
+                > view.horizontalHeader()->fontMetrics().horizontalAdvance("A caption far longer than its column"));
+        QCOMPARE(view.columnWidth(2), 90);
     }
 
     // An export dialog opens in the documents folder, made when the account has none, and

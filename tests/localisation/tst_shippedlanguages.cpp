@@ -2,6 +2,7 @@
 // Chinese file (the custom text editor offers only keys present there), and the English
 // file translates all of them.
 #include "app/ui/ufrmMain.h"
+#include "connection/ui/ufrmSqlServer.h"
 #include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
@@ -30,6 +31,15 @@ namespace {
 QList<QPair<QString, WindowFactory>> Windows()
 {
     return ProgramWindows();
+}
+
+// The windows whose texts must be seen whole: every program window, and the remote
+// settings, which keep their built-in texts in every language.
+QList<QPair<QString, WindowFactory>> WholeTextWindows()
+{
+    QList<QPair<QString, WindowFactory>> windows = ProgramWindows();
+    windows.append({"remote settings", [] { return std::unique_ptr<QWidget>(new TfrmSqlServer); }});
+    return windows;
 }
 
 bool HasChinese(const QString &text)
@@ -170,15 +180,16 @@ private Q_SLOTS:
         }
     }
 
-    // Every label and button shows its whole text, in the built-in language and in English,
-    // at the size the window opens with.
+    // Every label, button, list caption and combo entry shows its whole text, in the
+    // built-in language and in English, at the size the window opens with (and, run with
+    // QT_SCALE_FACTOR, at 150 % and 200 %).
     void textsAreSeenWhole_data()
     {
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("language");
         for (const QString language : {"简体中文", "English"}) {
-            for (int i = 0; i < Windows().size(); ++i)
-                QTest::newRow(qPrintable(Windows()[i].first + ", " + language)) << i << language;
+            for (int i = 0; i < WholeTextWindows().size(); ++i)
+                QTest::newRow(qPrintable(WholeTextWindows()[i].first + ", " + language)) << i << language;
         }
     }
 
@@ -189,9 +200,12 @@ private Q_SLOTS:
         TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
         IniWriteString("Main", "CurrentLanguage", language, ConfigFile);
         SetCurrentLanguageName(language);
-        const std::unique_ptr<QWidget> form = Windows()[window].second();
+        const std::unique_ptr<QWidget> form = WholeTextWindows()[window].second();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // What a window sets while it is shown (the designer's zoom box, "适合宽度 (50 %)")
+        // is laid out once the events of the showing are handled, as on the desk.
+        QCoreApplication::processEvents();
         const QStringList cut = CutTexts(form.get());
         SetCurrentLanguageName("简体中文");
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));

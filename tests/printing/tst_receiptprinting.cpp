@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -262,6 +263,38 @@ private Q_SLOTS:
             QVERIFY2(edit->width() >= needed,
                      qPrintable(QString("%1 needs %2, has %3").arg(figure).arg(needed).arg(edit->width())));
         }
+    }
+
+    // Every picture of the preview's toolbar is drawn for the screen's scale: at 150 % and
+    // 200 % it has as many pixels as it covers, not a small bitmap blown up.
+    void previewToolbarPicturesAreSharpAtEveryScale()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        std::unique_ptr<QPrintPreviewDialog> dialog(NewReceiptPreviewDialog(PreparedReport(), nullptr));
+        const QList<QToolBar *> bars = dialog->findChildren<QToolBar *>();
+        QVERIFY(!bars.isEmpty());
+        QStringList soft;
+        int pictures = 0;
+        for (const QToolBar *bar : bars) {
+            const QSize size = bar->iconSize();
+            for (QAction *action : bar->actions()) {
+                if (action->isSeparator() || action->icon().isNull())
+                    continue;
+                ++pictures;
+                for (const double scale : {1.0, 1.5, 2.0}) {
+                    const QPixmap pixmap = action->icon().pixmap(size, scale);
+                    if (pixmap.size() != size * scale)
+                        soft.append(QString("%1 at %2: %3x%4 pixels")
+                                        .arg(action->text())
+                                        .arg(scale)
+                                        .arg(pixmap.width())
+                                        .arg(pixmap.height()));
+                }
+            }
+        }
+        QVERIFY2(soft.isEmpty(), qPrintable(soft.join('\n')));
+        // Zoom, orientation, pages, views, page setup and print.
+        QVERIFY2(pictures >= 15, qPrintable(QString::number(pictures)));
     }
 };
 

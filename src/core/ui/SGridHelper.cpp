@@ -81,7 +81,6 @@ void AutoSizeGridColumns(QTableView *grid)
             if (!text.isEmpty()) // a column of empty texts keeps its -2: 18 pixels
                 widest = qMax(widest, metrics.horizontalAdvance(text));
         };
-        measure(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
         if (rowCount <= MeasureEveryCellUpTo) {
             for (int row = 0; row < rowCount; ++row)
                 measure(textOf(row));
@@ -95,11 +94,28 @@ void AutoSizeGridColumns(QTableView *grid)
             for (const int row : CandidateRows(rowCount, [&](int r) { return textOf(r); }))
                 measure(textOf(row));
         }
-        // The header would otherwise widen narrow columns (an empty one is 18 pixels).
         QHeaderView *header = grid->horizontalHeader();
-        if (widest + 20 < header->minimumSectionSize())
-            header->setMinimumSectionSize(widest + 20);
-        grid->setColumnWidth(column, widest + 20);
+        const bool captioned = !model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty();
+        const int width = captioned ? qMax(widest + 20, header->sectionSizeHint(column)) : widest + 20;
+        // The header would otherwise widen narrow columns (an empty one is 18 pixels).
+        if (width < header->minimumSectionSize())
+            header->setMinimumSectionSize(width);
+        grid->setColumnWidth(column, width);
+    }
+}
+
+void FitColumnsToCaptions(QTableView *grid)
+{
+    if (grid == nullptr || grid->model() == nullptr)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (header->isSectionHidden(column)
+            || grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
+            continue;
+        const int needed = header->sectionSizeHint(column);
+        if (grid->columnWidth(column) < needed)
+            grid->setColumnWidth(column, needed);
     }
 }
 

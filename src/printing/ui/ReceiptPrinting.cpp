@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -21,11 +23,51 @@
 
 #include <algorithm>
 
+// The pictures sit in this static library, where nothing else would pull them in.
+static void InitPreviewQrc()
+{
+    Q_INIT_RESOURCE(preview);
+}
+
 namespace {
 
 const QString PrinterFailedText = QStringLiteral("打印机没有准备好，收据没有打印");
 const QString NoTemplateText = QStringLiteral("没有选择收据模板，收据没有打印");
 const QString NoDataText = QStringLiteral("无法读取收据或打印设置，收据没有打印");
+
+// The dialog's own toolbar pictures are bitmaps of 24 and 32 pixels, soft on a screen scaled
+// to 150 % or 200 %; ours are SVG drawings of the same things. Most of the dialog's actions
+// have no object name, so each is known by its text, in the language Qt's own texts are in.
+void UseSharpToolbarPictures(QPrintPreviewDialog *dialog)
+{
+    static const bool loaded = (InitPreviewQrc(), true);
+    Q_UNUSED(loaded);
+    static const QList<QPair<const char *, const char *>> pictures{
+        {"Fit width", "fit-width"},
+        {"Fit page", "fit-page"},
+        {"Zoom in", "zoom-in"},
+        {"Zoom out", "zoom-out"},
+        {"Portrait", "layout-portrait"},
+        {"Landscape", "layout-landscape"},
+        {"First page", "go-first"},
+        {"Previous page", "go-previous"},
+        {"Next page", "go-next"},
+        {"Last page", "go-last"},
+        {"Show single page", "view-page-one"},
+        {"Show facing pages", "view-page-sided"},
+        {"Show overview of all pages", "view-page-multi"},
+        {"Print", "print"},
+        {"Page setup", "page-setup"},
+    };
+    const QList<QAction *> actions = dialog->findChildren<QAction *>();
+    for (const auto &[text, picture] : pictures) {
+        const QString shown = QCoreApplication::translate("QPrintPreviewDialog", text);
+        for (QAction *action : actions) {
+            if (action->text() == shown && !action->icon().isNull())
+                action->setIcon(QIcon(QStringLiteral(":/preview/%1.svg").arg(QLatin1String(picture))));
+        }
+    }
+}
 
 // Comes first among the dialog's bases, so the printer exists before the dialog is built
 // and outlives everything the dialog tears down.
@@ -69,6 +111,7 @@ public:
             zoom->setMinimumContentsLength(9);
             zoom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         }
+        UseSharpToolbarPictures(this);
         if (auto *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
             fitWidth->trigger();
         else if (auto *view = findChild<QPrintPreviewWidget *>())

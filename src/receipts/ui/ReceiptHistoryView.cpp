@@ -68,7 +68,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
         cbbListFilter->addItem(TranslateText(period));
     cbbListFilter->setCurrentIndex(0);
     lbl16->setBuddy(cbbListFilter);
-    cbbListFilter->setMinimumWidth(100);
+    // No fixed least width: its own least width holds the longest period in any language.
 
     auto newButton = [content](const QString &text, const char *name) {
         QPushButton *button = new DeskButton(text, QSize(100, 26), content);

@@ -5,9 +5,42 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 constexpr int FieldRole = Qt::UserRole + 1;
+
+// Rows as high as their description needs when it wraps in the width its column has: the
+// descriptions are longer in some languages than the panel is wide.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view)
+        : QStyledItemDelegate(view)
+        , FView(view)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != 1)
+            return size;
+        QStyleOptionViewItem wrapped = option;
+        initStyleOption(&wrapped, index);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        // The style wraps only within a valid rectangle; its height does not matter.
+        wrapped.rect = QRect(0, 0, FView->header()->sectionSize(1), 1);
+        const QSize needed = FView->style()->sizeFromContents(QStyle::CT_ItemViewItem, &wrapped, QSize(), FView);
+        return size.expandedTo(QSize(size.width(), needed.height()));
+    }
+
+private:
+    QTreeView *FView;
+};
 
 QList<DesignerFieldList::Field> Fields(const QString &set,
                                        const QList<QPair<const char *, const char *>> &list)
@@ -73,10 +106,20 @@ DesignerFieldList::DesignerFieldList(const LanguageTable &language, QWidget *par
     setObjectName(QStringLiteral("tvFields"));
     setColumnCount(2);
     setHeaderLabels({language.Translate(QStringLiteral("字段")), language.Translate(QStringLiteral("说明"))});
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header()->setStretchLastSection(true);
+    // As wide as the longest field name, not as the set titles, which span both columns:
+    // measured on them the names took the whole panel and pushed the descriptions out.
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    header()->setMinimumSectionSize(40);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
-    setUniformRowHeights(true);
+    setWordWrap(true);
+    setItemDelegate(new WrappingDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrower or wider column wraps the descriptions anew.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 1)
+            scheduleDelayedItemsLayout();
+    });
     setAlternatingRowColors(true);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
@@ -101,12 +144,32 @@ DesignerFieldList::DesignerFieldList(const LanguageTable &language, QWidget *par
     };
     addSet(language.Translate(QStringLiteral("d：收据（每位客人一行）")), ReceiptFields());
     addSet(language.Translate(QStringLiteral("s：打印设置")), SettingsFields());
+    int widest = 0;
+    for (int set = 0; set < topLevelItemCount(); ++set)
+        for (int index = 0; index < topLevelItem(set)->childCount(); ++index)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(topLevelItem(set)->child(index)->text(0)));
+    // A field sits two steps in: its set's branch mark, then its own; and the item's margins.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    setColumnWidth(0, std::max(widest + 2 * indentation() + margins, header()->sectionSizeHint(0)));
+    // Never so narrow that the descriptions' column cuts its own caption.
+    setMinimumWidth(columnWidth(0) + header()->sectionSizeHint(1) + verticalScrollBar()->sizeHint().width()
+                    + 2 * frameWidth());
 
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const QString field = item->data(0, FieldRole).toString();
         if (!field.isEmpty())
             Q_EMIT FieldActivated(field);
     });
+}
+
+void DesignerFieldList::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    // The descriptions take what the names leave of the list's width, whatever the
+    // vertical scroll bar takes, and wrap there; nothing hides past the right edge.
+    const int rest = std::max(header()->minimumSectionSize(), viewport()->width() - columnWidth(0));
+    if (columnWidth(1) != rest)
+        setColumnWidth(1, rest);
 }
 
 QString DesignerFieldList::CurrentField() const

@@ -37,4 +37,5 @@ protected:
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void updateGeometries() override;
 };

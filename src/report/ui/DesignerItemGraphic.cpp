@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -238,14 +239,40 @@ void DesignerItemGraphic::PaintPlaceholder(QPainter *painter, const QString &tex
     // A named item the program fills when printing (a logo, a copy label) is empty on
     // the page; its name says what will be there.
     const QRectF box = Box();
-    QFont font = painter->font();
     const double pixel = FScene->PixelSize();
-    font.setPixelSize(std::max(1, int(std::min(11 * pixel, box.height() * 0.45))));
+    QFont font = painter->font();
+    const Placeholder fitted = FitPlaceholder(text, font, box.size(), int(11 * pixel), int(7 * pixel));
+    font.setPixelSize(fitted.PixelSize);
     painter->setFont(font);
     painter->setPen(PlaceholderColor);
     if (FItem.Kind == ItemKind::Picture)
         painter->fillRect(box, QColor(0xee, 0xf2, 0xf7, 160));
-    painter->drawText(box, Qt::AlignCenter | Qt::TextWrapAnywhere, text);
+    painter->drawText(box, Qt::AlignCenter, fitted.Lines.join(QLatin1Char('\n')));
+}
+
+DesignerItemGraphic::Placeholder DesignerItemGraphic::FitPlaceholder(const QString &text, QFont font,
+                                                                     const QSizeF &box, int largest,
+                                                                     int smallest)
+{
+    Placeholder fitted;
+    fitted.Lines = text.split(QLatin1Char('\n'));
+    const double lines = fitted.Lines.size();
+    // Line height per pixel of font size, measured once on a large size for precision.
+    font.setPixelSize(100);
+    const double lineHeight = QFontMetricsF(font).height() / 100.0;
+    double widest = 0;
+    for (const QString &line : fitted.Lines)
+        widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(line) / 100.0);
+    const double room = box.width() * 0.94;
+    double size = std::min<double>(largest, box.height() * 0.94 / (lines * lineHeight));
+    if (widest > 0)
+        size = std::min(size, room / widest);
+    fitted.PixelSize = std::max(1, int(std::max<double>(size, std::min(smallest, largest))));
+    font.setPixelSize(fitted.PixelSize);
+    const QFontMetricsF metrics(font);
+    for (QString &line : fitted.Lines)
+        line = metrics.elidedText(line, Qt::ElideRight, room);
+    return fitted;
 }
 
 void DesignerItemGraphic::PaintSelection(QPainter *painter)

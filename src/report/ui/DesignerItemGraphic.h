@@ -2,7 +2,9 @@
 
 #include "report/ReportItem.h"
 
+#include <QFont>
 #include <QGraphicsItem>
+#include <QStringList>
 
 class DesignerScene;
 
@@ -43,6 +45,16 @@ public:
         LineEnd
     };
     QList<QPair<Handle, QPointF>> Handles() const;
+    // The name an empty item shows in its box: each line of the text on a line of its own,
+    // in a font no larger than `largest` that the box holds; below `smallest` a line too
+    // long is shortened with "…" rather than broken, so a name is never cut into pieces.
+    struct Placeholder
+    {
+        int PixelSize = 1;
+        QStringList Lines;
+    };
+    static Placeholder FitPlaceholder(const QString &text, QFont font, const QSizeF &box, int largest,
+                                      int smallest);
     // The item's box after dragging the handle by delta (hundredths), from the box it had.
     static QRect Resized(const ReportItem &item, Handle handle, QPoint delta);
     // The handle of this selected item at the point, and a press there, which the scene

@@ -28,6 +28,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -110,6 +112,7 @@ TfrmReportDesigner::TfrmReportDesigner(QWidget *parent)
     FTitle = windowTitle();
     UpdateTitle();
     UpdateSelectionState();
+    KeepPropertiesWhole();
 
     const QSize screen = this->screen() ? this->screen()->availableSize() : QSize(1280, 800);
     resize(std::min(1320, screen.width() * 95 / 100), std::min(860, screen.height() * 92 / 100));
@@ -170,11 +173,14 @@ QWidget *TfrmReportDesigner::CreateCentre()
     gvPage->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto *scroll = new QScrollArea(splitter);
+    scrProperties = scroll;
     scroll->setObjectName(QStringLiteral("scrProperties"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // Wider than its share in a language with longer words: it scrolls rather than cuts.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // As wide as the panels need in the language in use (KeepPropertiesWhole): a long
+    // panel scrolls down, never sideways, where a field would hide behind the edge.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setAccessibleName(QStringLiteral("属性"));
     stkProperties = new QStackedWidget(scroll);
     stkProperties->setObjectName(QStringLiteral("stkProperties"));
@@ -213,6 +219,17 @@ QWidget *TfrmReportDesigner::CreateStatusBar()
     cbbZoom = new QComboBox(bar);
     cbbZoom->setObjectName(QStringLiteral("cbbZoom"));
     cbbZoom->setAccessibleName(QStringLiteral("显示比例"));
+    // "适合宽度" gains the zoom it chose, "(50 %)": the box has room for the widest it can
+    // show from the start, so it neither cuts it nor makes the status bar jump.
+    cbbZoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(cbbZoom);
+        const QFontMetrics metrics = cbbZoom->fontMetrics();
+        const QString widest = Tr(QStringLiteral("适合宽度")) + QStringLiteral(" (400 %)");
+        const QSize text(metrics.boundingRect(widest).right() + 4, metrics.height());
+        cbbZoom->setMinimumWidth(style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, cbbZoom).width());
+    }
     cbbZoom->addItem(Tr(QStringLiteral("适合宽度")), FitWidthEntry);
     for (int percent : ZoomSteps)
         cbbZoom->addItem(QStringLiteral("%1 %").arg(percent), percent);
@@ -285,8 +302,20 @@ void TfrmReportDesigner::UpdateSelectionState()
     else
         lblSelection->clear();
     stkProperties->setCurrentWidget(any ? static_cast<QWidget *>(pnlItem) : static_cast<QWidget *>(pnlPage));
-    if (any)
+    if (any) {
         pnlItem->Refresh();
+        KeepPropertiesWhole(); // the rows of a picture or a line differ from a text's
+    }
+}
+
+void TfrmReportDesigner::KeepPropertiesWhole()
+{
+    // Only ever wider: a panel that jumps narrower at each selection would move the page.
+    const int needed = stkProperties->minimumSizeHint().width()
+                       + scrProperties->verticalScrollBar()->sizeHint().width()
+                       + 2 * scrProperties->frameWidth();
+    if (scrProperties->minimumWidth() < needed)
+        scrProperties->setMinimumWidth(needed);
 }
 
 bool TfrmReportDesigner::OpenTemplate(const QString &path)

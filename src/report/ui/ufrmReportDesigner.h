@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenuBar;
+class QScrollArea;
 class QStackedWidget;
 class QToolBar;
 
@@ -72,6 +73,7 @@ public:
     DesignerRuler *rulHorizontal = nullptr;
     DesignerRuler *rulVertical = nullptr;
     DesignerFieldList *tvFields = nullptr;
+    QScrollArea *scrProperties = nullptr;
     QStackedWidget *stkProperties = nullptr;
     DesignerItemPanel *pnlItem = nullptr;
     DesignerPagePanel *pnlPage = nullptr;
@@ -117,6 +119,7 @@ private:
     QAction *Action(const char *name, const QString &text, const QKeySequence &shortcut = {});
     void UpdateTitle();
     void UpdateSelectionState();
+    void KeepPropertiesWhole();
     void UpdateZoomBox(double percent);
     void ZoomChosen(int index);
     bool MayClose();

@@ -7,17 +7,24 @@
 #include "localisation/LanguageHelper.h"
 #include "receipts/ui/RefreshPicture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
+
+#include <algorithm>
+
+// The pictures sit in this static library, where nothing else would pull them in.
+static void InitStatisticsQrc()
+{
+    Q_INIT_RESOURCE(statistics);
+}
 
 namespace {
 template<typename Widget>
@@ -47,10 +54,15 @@ QDateEdit *NewDateEdit(QWidget *parent, const char *name, int width)
     return edit;
 }
 
-QPushButton *NewButton(QWidget *parent, const QString &text, const char *name, QStyle::StandardPixmap icon)
+// The pictures are drawn as SVG, so they stay sharp on a screen scaled to 150 % or 200 %.
+QPushButton *NewButton(QWidget *parent, const QString &text, const char *name, const char *picture)
 {
-    auto *button = Named(new QPushButton(QApplication::style()->standardIcon(icon), text, parent), name);
-    // As wide as its text needs in the interface language, never narrower than designed.
+    static const bool loaded = (InitStatisticsQrc(), true);
+    Q_UNUSED(loaded);
+    auto *button = Named(
+        new QPushButton(QIcon(QStringLiteral(":/statistics/%1.svg").arg(QLatin1String(picture))), text, parent),
+        name);
+    // Widened to its text by FitButtonsToTexts once the window is translated.
     button->setMinimumSize(95, 25);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
@@ -109,16 +121,16 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
     cbbRoomNo->setAccessibleName(QStringLiteral("入住房号"));
     edtCheckIn->setAccessibleName(QStringLiteral("入住日期"));
     edtCheckOut->setAccessibleName(QStringLiteral("退房日期"));
-    btnStat = NewButton(this, QStringLiteral("统计"), "btnStat", QStyle::SP_BrowserReload);
+    btnStat = NewButton(this, QStringLiteral("统计"), "btnStat", "statistics");
     btnStat->setToolTip(QStringLiteral("勾选的条件同时满足；未勾选的条件不限制"));
     QFont bold = btnStat->font();
     bold.setBold(true);
     btnStat->setFont(bold);
     btnStat->setDefault(true);
     btnExportExcel
-        = NewButton(this, QStringLiteral("导出Excel"), "btnExportExcel", QStyle::SP_DialogSaveButton);
-    btnExportDoc = NewButton(this, QStringLiteral("导出Word"), "btnExportDoc", QStyle::SP_DialogSaveButton);
-    btnExportHtml = NewButton(this, QStringLiteral("导出Html"), "btnExportHtml", QStyle::SP_DialogSaveButton);
+        = NewButton(this, QStringLiteral("导出Excel"), "btnExportExcel", "export-excel");
+    btnExportDoc = NewButton(this, QStringLiteral("导出Word"), "btnExportDoc", "export-word");
+    btnExportHtml = NewButton(this, QStringLiteral("导出Html"), "btnExportHtml", "export-html");
 
     for (QWidget *widget :
          std::initializer_list<QWidget *>{chkReceiptDate, chkReceiptNO, chkPayee, chkRoomNo, chkCheckIn,
@@ -179,6 +191,16 @@ StatConditionsBox::StatConditionsBox(QWidget *parent)
             [this] { Q_EMIT ExportRequested(StatExportKind::Word); });
     connect(btnExportHtml, &QPushButton::clicked, this,
             [this] { Q_EMIT ExportRequested(StatExportKind::Html); });
+}
+
+void StatConditionsBox::FitButtonsToTexts()
+{
+    // A least width set by hand outranks the button's own, so the layout would hold a
+    // longer text at the designed 95 pixels and cut it.
+    for (QPushButton *button : {btnStat, btnExportExcel, btnExportDoc, btnExportHtml}) {
+        button->setMinimumWidth(95);
+        button->setMinimumWidth(std::max(95, button->sizeHint().width()));
+    }
 }
 
 void StatConditionsBox::LoadShowStyle()

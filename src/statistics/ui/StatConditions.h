@@ -25,6 +25,9 @@ class StatConditionsBox : public QGroupBox
 
 public:
     explicit StatConditionsBox(QWidget *parent = nullptr);
+    // Once the texts are in the window's language: each button as wide as its picture and
+    // text need, never narrower than designed.
+    void FitButtonsToTexts();
 
     QCheckBox *chkReceiptDate = nullptr;
     QDateEdit *edtBegein = nullptr;

@@ -74,7 +74,7 @@ TfrmStatBase::TfrmStatBase(const QString &caption, const char *windowName, const
     prgBusy->setObjectName(QStringLiteral("prgBusy"));
     prgBusy->setRange(0, 0);
     prgBusy->setMaximumHeight(16);
-    btnCancel = new QPushButton(QStringLiteral("取消"), pnlBusy);
+    btnCancel = new QPushButton(QIcon(QStringLiteral(":/statistics/cancel.svg")), QStringLiteral("取消"), pnlBusy);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     auto *busyLayout = new QHBoxLayout(pnlBusy);
     busyLayout->setContentsMargins(0, 0, 0, 0);

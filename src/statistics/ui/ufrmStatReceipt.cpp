@@ -1,6 +1,7 @@
 #include "ufrmStatReceipt.h"
 
 #include "core/StringGridModel.h"
+#include "core/ui/SGridHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "statistics/StatTable.h"
 
@@ -60,6 +61,10 @@ TfrmStatReceipt::TfrmStatReceipt(QWidget *parent)
             [this](const QModelIndex &index) { sgMainClick(index.row()); });
     InitReceiptStatGrids();
     TranslateForm(this);
+    Conditions->FitButtonsToTexts();
+    // The designed widths were made for the Chinese captions.
+    FitColumnsToCaptions(sgMain);
+    FitColumnsToCaptions(sgDetail);
     FResultCaption = gbResult->title();
 }
 

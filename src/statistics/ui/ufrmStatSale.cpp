@@ -1,5 +1,6 @@
 #include "ufrmStatSale.h"
 
+#include "core/ui/SGridHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "statistics/StatTable.h"
 
@@ -25,6 +26,9 @@ TfrmStatSale::TfrmStatSale(QWidget *parent)
     SetupResult(gbResult, sg1, model, QStringLiteral("房号"));
     InitSalesStatGrid();
     TranslateForm(this);
+    Conditions->FitButtonsToTexts();
+    // The designed widths were made for the Chinese captions.
+    FitColumnsToCaptions(sg1);
     FResultCaption = gbResult->title();
 }
 
