@@ -63,6 +63,27 @@ bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListMo
     return true;
 }
 
+bool LoadReceiptSearch(const QString &text, ReceiptListModel *model)
+{
+    const std::unique_ptr<RowReader> rows = SearchReceiptRows(text, ReceiptSearchLimit);
+    if (!rows || rows->Failed()) {
+        ReportListFailure(rows.get());
+        return false;
+    }
+    model->ReplaceRows([&](ReceiptListEntry &entry) {
+        if (!rows->Next())
+            return false;
+        ReadEntry(*rows, entry);
+        return true;
+    });
+    if (rows->Failed()) {
+        model->Clear();
+        ReportListFailure(rows.get());
+        return false;
+    }
+    return true;
+}
+
 bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,
                          ReceiptListModel *model)
 {

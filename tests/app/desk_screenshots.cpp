@@ -93,6 +93,11 @@ int main(int argc, char *argv[])
         // The largest prices are shown whole.
         desk.Editor->edtPrice->setText("99999999999.99");
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
+        // What a search found, with the period box saying so.
+        desk.grpHistory->edtSearch->setText(QStringLiteral("张"));
+        desk.grpHistory->edtSearchReturn();
+        saved = Save(desk, folder + "main-window-search" + suffix + ".png") && saved;
+        desk.grpHistory->LeaveSearch();
 
         QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));

@@ -1,0 +1,59 @@
+#include "SearchGrams.h"
+
+#include <QSet>
+
+namespace {
+
+// Characters, not UTF-16 units: a rare name character outside the basic plane is one.
+QList<uint> Characters(const QString &text)
+{
+    return text.toLower().toUcs4();
+}
+
+QString FromCharacters(const QList<uint> &characters, qsizetype from, qsizetype length)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData() + from), length);
+}
+
+} // namespace
+
+QStringList SearchGrams(const QStringList &texts)
+{
+    QSet<QString> grams;
+    for (const QString &text : texts) {
+        const QList<uint> characters = Characters(text);
+        for (qsizetype from = 0; from < characters.size(); ++from) {
+            for (qsizetype length = 1; length <= SearchGramLength && from + length <= characters.size(); ++length)
+                grams.insert(FromCharacters(characters, from, length));
+        }
+    }
+    QStringList sorted(grams.cbegin(), grams.cend());
+    sorted.sort();
+    return sorted;
+}
+
+QString SearchQueryText(const QString &typed)
+{
+    return typed.trimmed().toLower();
+}
+
+QStringList SearchQueryGrams(const QString &query)
+{
+    const QList<uint> characters = Characters(query);
+    if (characters.isEmpty())
+        return {};
+    if (characters.size() <= SearchGramLength)
+        return {FromCharacters(characters, 0, characters.size())};
+    QStringList grams;
+    for (qsizetype from = 0; from + SearchGramLength <= characters.size(); ++from) {
+        const QString gram = FromCharacters(characters, from, SearchGramLength);
+        if (!grams.contains(gram))
+            grams.append(gram);
+    }
+    return grams;
+}
+
+bool SearchQueryNeedsCheck(const QString &query)
+{
+    return Characters(query).size() > SearchGramLength;
+}

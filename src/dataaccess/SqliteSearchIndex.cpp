@@ -1,0 +1,127 @@
+#include "SqliteSearchIndex.h"
+
+#include "dataaccess/ADOHelper.h"
+#include "dataaccess/JetSql.h"
+#include "dataaccess/ReceiptSearchIndex.h"
+#include "dataaccess/SearchGrams.h"
+#include "dataaccess/SqliteHandle.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString Word(const QString &gram)
+{
+    return QString::fromLatin1(gram.toUtf8().toHex());
+}
+
+QString Words(const QStringList &grams)
+{
+    QStringList words;
+    words.reserve(grams.size());
+    for (const QString &gram : grams)
+        words.append(Word(gram));
+    return words.join(QLatin1Char(' '));
+}
+
+SearchRowSource RowsOf(const QSqlDatabase &db)
+{
+    return [handle = NativeSqliteHandle(db)](const QString &jetSql, const QVariantList &values) {
+        return ReadSqliteRows(handle, JetToSqlite(jetSql), values);
+    };
+}
+
+// "insert" puts an entry in; "delete" takes out the one with exactly these words.
+bool WriteEntries(const QSqlDatabase &db, const QString &receiptNumber, bool remove)
+{
+    QSqlQuery query(db);
+    const QString sql
+        = remove ? QStringLiteral("insert into tb_ReceiptSearch (tb_ReceiptSearch, rowid, Grams) values ('delete', ?, ?)")
+                 : QStringLiteral("insert into tb_ReceiptSearch (rowid, Grams) values (?, ?)");
+    if (!query.prepare(sql)) {
+        ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+        return false;
+    }
+    return ReadSearchDocuments(RowsOf(db), {receiptNumber, 0, 0}, [&](const SearchDocument &document) {
+        query.bindValue(0, document.Key);
+        query.bindValue(1, Words(document.Grams));
+        if (query.exec())
+            return true;
+        ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+        return false;
+    });
+}
+
+bool HasSearchTable(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("select 1 from sqlite_master where name = 'tb_ReceiptSearch'")) && query.next();
+}
+
+} // namespace
+
+bool AddMissingSearchIndex(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (HasSearchTable(db))
+        return true;
+    // A file without the receipt tables (an empty or foreign one) is not ours to change.
+    if (!query.exec(QStringLiteral("select 1 from sqlite_master where name = 'tb_ReceiptMain'")) || !query.next())
+        return false;
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    // Another program may have made it while this one waited for the lock.
+    const bool made = HasSearchTable(db)
+                      || (query.exec(QString::fromLatin1(SqliteSearchTableStatement))
+                          && WriteEntries(db, QString(), false));
+    if (made && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool IndexSqliteReceipt(const QSqlDatabase &db, const QString &receiptNumber)
+{
+    return WriteEntries(db, receiptNumber, false);
+}
+
+bool UnindexSqliteReceipt(const QSqlDatabase &db, const QString &receiptNumber)
+{
+    return WriteEntries(db, receiptNumber, true);
+}
+
+bool ClearSqliteSearch(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("insert into tb_ReceiptSearch (tb_ReceiptSearch) values ('delete-all')")))
+        return true;
+    ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+    return false;
+}
+
+std::unique_ptr<RowReader> SearchSqliteReceipts(const QSqlDatabase &db, const QString &query, int limit)
+{
+    const QString text = SearchQueryText(query);
+    QStringList phrases;
+    for (const QString &gram : SearchQueryGrams(text))
+        phrases.append(QLatin1Char('"') + Word(gram) + QLatin1Char('"'));
+    // The index walks its receipts newest first and stops at the limit; only the pieces of
+    // a text longer than a piece need the receipts' own texts checked.
+    QString check;
+    if (SearchQueryNeedsCheck(text)) {
+        check = QStringLiteral(
+            " and (instr(LCase(m.ReceiptNO), ?2) > 0 or instr(LCase(m.RoomNo), ?2) > 0"
+            " or exists (select 1 from tb_ReceiptDetail d where d.ReceiptNO = m.ReceiptNO"
+            " and (instr(LCase(d.Name), ?2) > 0 or instr(LCase(d.Phone), ?2) > 0"
+            " or instr(LCase(d.IDCard), ?2) > 0 or instr(LCase(d.PlateNo), ?2) > 0)))");
+    }
+    const QString sql = QStringLiteral("select * from (select %1 from tb_ReceiptSearch"
+                                       " join tb_ReceiptMain m on m.ID = tb_ReceiptSearch.rowid"
+                                       " where tb_ReceiptSearch match ?1%2"
+                                       " order by tb_ReceiptSearch.rowid desc limit ?3)"
+                                       " order by ReceiptNO desc")
+                            .arg(SearchListColumns(), check);
+    return ReadSqliteRows(NativeSqliteHandle(db), sql,
+                          {phrases.join(QLatin1Char(' ')), text, QString::number(limit)});
+}
