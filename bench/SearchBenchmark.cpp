@@ -6,9 +6,10 @@
 // replaces (B) run alternately on the same data (A B A B ..., 9 pairs by default); it
 // prints the median and minimum of A against the goal and of the ratio A / B.
 //
-//   bench_search [receipts] [--repetitions n] [--folder dir]
+//   bench_search [receipts] [--repetitions n] [--folder dir] [--no-scan]
 //
-// --folder keeps the filled database there and reuses it on the next run.
+// --folder keeps the filled database there and reuses it on the next run; --no-scan times
+// the searches alone (repetitions runs each), without the plain scan and its ratio.
 #include "BenchFigures.h"
 #include "common/AppPaths.h"
 #include "dataaccess/ADOHelper.h"
@@ -167,7 +168,12 @@ int main(int argc, char **argv)
     int receipts = 1000000;
     int repetitions = 9;
     QString folder;
+    bool scan = true;
     for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--no-scan") == 0) {
+            scan = false;
+            continue;
+        }
         if (qstrcmp(argv[i], "--repetitions") == 0 && i + 1 < argc)
             repetitions = std::max(1, atoi(argv[++i]));
         else if (qstrcmp(argv[i], "--folder") == 0 && i + 1 < argc)
@@ -245,15 +251,19 @@ int main(int argc, char **argv)
             ReceiptListModel model;
             const double a = TimeMs([&] { LoadReceiptSearch(search.Text, &model); });
             found = model.rowCount();
-            const double b = NaiveScan(search.Text);
             indexed.push_back(a);
-            ratios.push_back(a / b);
+            if (scan)
+                ratios.push_back(a / NaiveScan(search.Text));
         }
         const Stats time = Of(indexed);
-        const Stats ratio = Of(ratios);
-        std::printf("%-36s %-22s found %4d  A median %8.2f ms  min %8.2f ms  %s  A/B median %.4f  min %.4f\n",
-                    search.Kind, qPrintable(QStringLiteral("\"%1\"").arg(search.Text)), found, time.Median,
-                    time.Minimum, time.Median <= 100 ? "meets goal" : "MISSES GOAL", ratio.Median, ratio.Minimum);
+        std::printf("%-36s %-22s found %4d  A median %8.2f ms  min %8.2f ms  %s", search.Kind,
+                    qPrintable(QStringLiteral("\"%1\"").arg(search.Text)), found, time.Median, time.Minimum,
+                    time.Median <= 100 ? "meets goal" : "MISSES GOAL");
+        if (scan) {
+            const Stats ratio = Of(ratios);
+            std::printf("  A/B median %.4f  min %.4f", ratio.Median, ratio.Minimum);
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     CloseDatabaseConnection();

@@ -1,6 +1,10 @@
 #include "ReceiptSearchIndex.h"
 
+#include "dataaccess/ADOHelper.h"
 #include "dataaccess/SearchGrams.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 bool ReadSearchDocuments(const SearchRowSource &rows, const SearchDocumentRange &range,
                          const std::function<bool(const SearchDocument &)> &take)
@@ -47,4 +51,13 @@ QString SearchListColumns()
 {
     return QStringLiteral("m.ReceiptNO, m.ReceiptDate, m.RoomNo, m.CheckIn, m.CheckOut, m.Total, m.Deposit, "
                           "m.Charge, m.Price, m.Days, m.Payee, m.Remark");
+}
+
+bool ExecSearchStatement(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
+    return false;
 }

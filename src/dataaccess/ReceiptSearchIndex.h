@@ -2,6 +2,7 @@
 
 #include "dataaccess/Database.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -34,6 +35,10 @@ struct SearchDocumentRange
 // take said false.
 bool ReadSearchDocuments(const SearchRowSource &rows, const SearchDocumentRange &range,
                          const std::function<bool(const SearchDocument &)> &take);
+
+// Runs a statement of an index on the program's connection; a failure gets the error
+// report of every failed statement.
+bool ExecSearchStatement(const QSqlDatabase &db, const QString &sql);
 
 // The columns of the history list (ReceiptListReader reads them in this order), of the
 // receipt table under the alias m.

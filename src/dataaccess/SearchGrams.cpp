@@ -57,3 +57,17 @@ bool SearchQueryNeedsCheck(const QString &query)
 {
     return Characters(query).size() > SearchGramLength;
 }
+
+QString SearchWord(const QString &gram)
+{
+    return QString::fromLatin1(gram.toUtf8().toHex());
+}
+
+QStringList SearchWords(const QStringList &grams)
+{
+    QStringList words;
+    words.reserve(grams.size());
+    for (const QString &gram : grams)
+        words.append(SearchWord(gram));
+    return words;
+}

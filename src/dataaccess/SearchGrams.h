@@ -22,5 +22,10 @@ QStringList SearchQueryGrams(const QString &query);
 // Whether the receipts holding every piece must still be checked against the whole text.
 bool SearchQueryNeedsCheck(const QString &query);
 
+// A piece as both indexes keep it: its UTF-8 in hexadecimal, a word that any tokenizer
+// takes whole and no array literal needs to quote, whatever characters the piece holds.
+QString SearchWord(const QString &gram);
+QStringList SearchWords(const QStringList &grams);
+
 // The longest gram the index keeps.
 inline constexpr int SearchGramLength = 3;

@@ -13,15 +13,6 @@
 
 namespace {
 
-QString Words(const QStringList &grams)
-{
-    QStringList words;
-    words.reserve(grams.size());
-    for (const QString &gram : grams)
-        words.append(QString::fromLatin1(gram.toUtf8().toHex()));
-    return words.join(QLatin1Char(' '));
-}
-
 // A text[] literal of hexadecimal words and the keys, which need no quoting.
 QString ArrayLiteral(const QStringList &elements)
 {
@@ -91,7 +82,7 @@ bool WriteEntries(const QSqlDatabase &db, const SearchDocumentRange &range, QStr
     QStringList words;
     if (!ReadSearchDocuments(RowsOf(db), range, [&](const SearchDocument &document) {
             keys.append(QString::number(document.Key));
-            words.append(Words(document.Grams));
+            words.append(SearchWords(document.Grams).join(QLatin1Char(' ')));
             return true;
         })) {
         if (error)
@@ -154,20 +145,13 @@ bool UnindexServerReceipt(const QSqlDatabase &db, const QString &receiptNumber)
 
 bool ClearServerSearch(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("delete from tb_ReceiptSearch")))
-        return true;
-    ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
-    return false;
+    return ExecSearchStatement(db, QStringLiteral("delete from tb_ReceiptSearch"));
 }
 
 std::unique_ptr<RowReader> SearchServerReceipts(const QSqlDatabase &db, const QString &query, int limit)
 {
     const QString text = SearchQueryText(query);
-    QStringList words;
-    for (const QString &gram : SearchQueryGrams(text))
-        words.append(QString::fromLatin1(gram.toUtf8().toHex()));
-    QVariantList values{ArrayLiteral(words)};
+    QVariantList values{ArrayLiteral(SearchWords(SearchQueryGrams(text)))};
     QString check;
     if (SearchQueryNeedsCheck(text)) {
         check = QStringLiteral(

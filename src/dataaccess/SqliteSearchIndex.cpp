@@ -11,20 +11,6 @@
 
 namespace {
 
-QString Word(const QString &gram)
-{
-    return QString::fromLatin1(gram.toUtf8().toHex());
-}
-
-QString Words(const QStringList &grams)
-{
-    QStringList words;
-    words.reserve(grams.size());
-    for (const QString &gram : grams)
-        words.append(Word(gram));
-    return words.join(QLatin1Char(' '));
-}
-
 SearchRowSource RowsOf(const QSqlDatabase &db)
 {
     return [handle = NativeSqliteHandle(db)](const QString &jetSql, const QVariantList &values) {
@@ -45,7 +31,7 @@ bool WriteEntries(const QSqlDatabase &db, const QString &receiptNumber, bool rem
     }
     return ReadSearchDocuments(RowsOf(db), {receiptNumber, 0, 0}, [&](const SearchDocument &document) {
         query.bindValue(0, document.Key);
-        query.bindValue(1, Words(document.Grams));
+        query.bindValue(1, SearchWords(document.Grams).join(QLatin1Char(' ')));
         if (query.exec())
             return true;
         ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
@@ -93,19 +79,15 @@ bool UnindexSqliteReceipt(const QSqlDatabase &db, const QString &receiptNumber)
 
 bool ClearSqliteSearch(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("insert into tb_ReceiptSearch (tb_ReceiptSearch) values ('delete-all')")))
-        return true;
-    ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
-    return false;
+    return ExecSearchStatement(db, QStringLiteral("insert into tb_ReceiptSearch (tb_ReceiptSearch) values ('delete-all')"));
 }
 
 std::unique_ptr<RowReader> SearchSqliteReceipts(const QSqlDatabase &db, const QString &query, int limit)
 {
     const QString text = SearchQueryText(query);
     QStringList phrases;
-    for (const QString &gram : SearchQueryGrams(text))
-        phrases.append(QLatin1Char('"') + Word(gram) + QLatin1Char('"'));
+    for (const QString &word : SearchWords(SearchQueryGrams(text)))
+        phrases.append(QLatin1Char('"') + word + QLatin1Char('"'));
     // The index walks its receipts newest first and stops at the limit; only the pieces of
     // a text longer than a piece need the receipts' own texts checked.
     QString check;

@@ -37,17 +37,14 @@ void ReportListFailure(const RowReader *rows)
         ShowErrorBox(QStringLiteral("连接数据库失败"));
 }
 
-} // namespace
-
-bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
+// Reads the rows straight into the list: keeping the old rows until the new ones are
+// complete would double the memory of a long list for a failure that hardly ever happens.
+bool ReadListedRows(const std::unique_ptr<RowReader> &rows, ReceiptListModel *model)
 {
-    const std::unique_ptr<RowReader> rows = ReadRows(ReceiptListStatement(filter, today));
     if (!rows || rows->Failed()) {
         ReportListFailure(rows.get());
         return false;
     }
-    // Read straight into the list: keeping the old rows until the new ones are complete
-    // would double the memory of a long list for a failure that hardly ever happens.
     model->ReplaceRows([&](ReceiptListEntry &entry) {
         if (!rows->Next())
             return false;
@@ -63,25 +60,16 @@ bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListMo
     return true;
 }
 
+} // namespace
+
+bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
+{
+    return ReadListedRows(ReadRows(ReceiptListStatement(filter, today)), model);
+}
+
 bool LoadReceiptSearch(const QString &text, ReceiptListModel *model)
 {
-    const std::unique_ptr<RowReader> rows = SearchReceiptRows(text, ReceiptSearchLimit);
-    if (!rows || rows->Failed()) {
-        ReportListFailure(rows.get());
-        return false;
-    }
-    model->ReplaceRows([&](ReceiptListEntry &entry) {
-        if (!rows->Next())
-            return false;
-        ReadEntry(*rows, entry);
-        return true;
-    });
-    if (rows->Failed()) {
-        model->Clear();
-        ReportListFailure(rows.get());
-        return false;
-    }
-    return true;
+    return ReadListedRows(SearchReceiptRows(text, ReceiptSearchLimit), model);
 }
 
 bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,

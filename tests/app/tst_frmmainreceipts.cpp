@@ -305,7 +305,7 @@ private Q_SLOTS:
         form.sgHistory->setFocus();
         QTest::keyClick(form.sgHistory, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(box->hasFocus());
-        QTest::keyClicks(box, "张三");
+        box->insert("张三"); // as the input method types it
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
         QCOMPARE(form.cbbListFilter->currentText(), QString("搜索结果"));
@@ -318,7 +318,8 @@ private Q_SLOTS:
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), QStringList());
 
-        // Escape goes back to today's list, where the changed receipt now is.
+        // Escape in the box goes back to today's list, where the changed receipt now is.
+        box->setFocus();
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(box->text().isEmpty());
         QCOMPARE(form.cbbListFilter->currentIndex(), 1);

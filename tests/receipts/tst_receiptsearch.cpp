@@ -92,42 +92,46 @@ private Q_SLOTS:
         FApp.reset();
     }
 
-    void findsAPieceOfEachField_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("found");
-        const QStringList none;
-        QTest::newRow("receipt number, other case") << "no-0002" << QStringList{"NO-0002"};
-        QTest::newRow("number shared by all") << "No-000" << QStringList{"NO-0003", "NO-0002", "NO-0001"};
-        QTest::newRow("room, other case") << "a808" << QStringList{"NO-0001"};
-        QTest::newRow("one Chinese character") << "张" << QStringList{"NO-0001"};
-        QTest::newRow("two Chinese characters") << "张三" << QStringList{"NO-0001"};
-        QTest::newRow("three Chinese characters") << "张三丰" << QStringList{"NO-0001"};
-        QTest::newRow("four Chinese characters") << "欧阳娜娜" << QStringList{"NO-0003"};
-        QTest::newRow("middle of a name") << "阳娜" << QStringList{"NO-0003"};
-        QTest::newRow("phone") << "13812345678" << QStringList{"NO-0001"};
-        QTest::newRow("piece of phone, ID card and plate") << "1234" << QStringList{"NO-0002", "NO-0001"};
-        QTest::newRow("ID card, small x") << "0307123x" << QStringList{"NO-0001"};
-        QTest::newRow("plate, other case") << "京a1" << QStringList{"NO-0001"};
-        QTest::newRow("second guest, upper case") << "ANNA" << QStringList{"NO-0003"};
-        QTest::newRow("blanks around") << "  李四 " << QStringList{"NO-0002"};
-        QTest::newRow("percent taken literally") << "%" << QStringList{"NO-0002"};
-        QTest::newRow("underscore taken literally") << "_" << QStringList{"NO-0002"};
-        QTest::newRow("both in a longer text") << "b9_9%" << QStringList{"NO-0002"};
-        QTest::newRow("underscore is no wildcard") << "9_9" << QStringList{"NO-0002"};
-        QTest::newRow("wildcard pattern finds nothing") << "1_3" << none;
-        QTest::newRow("no hit") << "zzz" << none;
-        QTest::newRow("characters not next to each other") << "张丰" << none;
-        QTest::newRow("longer than the field") << "138123456789" << none;
-        QTest::newRow("across two fields") << "A808张" << none;
-        QTest::newRow("address is not searched") << "地址" << none;
-    }
+    // One table of cases on one set of receipts: each a fresh database would cost more
+    // than all the searches together.
     void findsAPieceOfEachField()
     {
-        QFETCH(QString, text);
-        QFETCH(QStringList, found);
         AddSamples();
-        QCOMPARE(Found(text), found);
+        const QStringList none;
+        const struct
+        {
+            const char *Case;
+            QString Text;
+            QStringList Found;
+        } cases[] = {
+            {"receipt number, other case", "no-0002", {"NO-0002"}},
+            {"number shared by all", "No-000", {"NO-0003", "NO-0002", "NO-0001"}},
+            {"room, other case", "a808", {"NO-0001"}},
+            {"one Chinese character", "张", {"NO-0001"}},
+            {"two Chinese characters", "张三", {"NO-0001"}},
+            {"three Chinese characters", "张三丰", {"NO-0001"}},
+            {"four Chinese characters", "欧阳娜娜", {"NO-0003"}},
+            {"middle of a name", "阳娜", {"NO-0003"}},
+            {"phone", "13812345678", {"NO-0001"}},
+            {"piece of phone, ID card and plate", "1234", {"NO-0002", "NO-0001"}},
+            {"ID card, small x", "0307123x", {"NO-0001"}},
+            {"plate, other case", "京a1", {"NO-0001"}},
+            {"second guest, upper case", "ANNA", {"NO-0003"}},
+            {"blanks around", "  李四 ", {"NO-0002"}},
+            {"percent taken literally", "%", {"NO-0002"}},
+            {"underscore taken literally", "_", {"NO-0002"}},
+            {"both in a longer text", "b9_9%", {"NO-0002"}},
+            {"underscore is no wildcard", "9_9", {"NO-0002"}},
+            {"wildcard pattern finds nothing", "1_3", none},
+            {"no hit", "zzz", none},
+            {"characters not next to each other", "张丰", none},
+            {"longer than the field", "138123456789", none},
+            {"across two fields", "A808张", none},
+            {"address is not searched", "地址", none},
+        };
+        for (const auto &search : cases)
+            QVERIFY2(Found(search.Text) == search.Found,
+                     qPrintable(QString("%1: \"%2\" found %3").arg(search.Case, search.Text, Found(search.Text).join(','))));
         QCOMPARE((*FMessages)->Texts(), QStringList());
     }
 
