@@ -36,10 +36,13 @@ QStringList ToVersion2()
                    QStringLiteral("Charge"), QStringLiteral("Total")})};
 }
 
-// Version 3 adds the search of the history, filled from the receipts already stored.
+// Version 3 adds the search of the history, filled from the receipts already stored. An
+// older dump put back over a newer database leaves the newer search table behind, with
+// entries of receipts that are gone: it is made anew.
 QStringList ToVersion3()
 {
-    return {QStringLiteral("create table tb_ReceiptSearch (ReceiptID bigint PRIMARY KEY, Grams text[] NOT NULL)"),
+    return {QStringLiteral("drop table if exists tb_ReceiptSearch"),
+            QStringLiteral("create table tb_ReceiptSearch (ReceiptID bigint PRIMARY KEY, Grams text[] NOT NULL)"),
             QStringLiteral("create index ix_ReceiptSearch_Grams on tb_ReceiptSearch using gin (Grams)")};
 }
 

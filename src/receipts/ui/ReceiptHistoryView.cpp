@@ -69,13 +69,17 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     cbbListFilter->setCurrentIndex(0);
     lbl16->setBuddy(cbbListFilter);
     cbbListFilter->setMinimumWidth(100);
+    // Wide enough for "搜索结果" while a search is shown, in every language.
+    cbbListFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(cbbListFilter->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { cbbListFilter->setMinimumWidth(qMax(100, cbbListFilter->sizeHint().width())); });
     edtSearch = new QLineEdit(content);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     edtSearch->setPlaceholderText(TranslateText(QStringLiteral("搜索：编号、房号、姓名、电话、证件、车牌")));
     edtSearch->setAccessibleName(QStringLiteral("搜索收据"));
     edtSearch->setToolTip(TranslateText(QStringLiteral("回车搜索全部收据，Esc 清除 (Ctrl+F)")));
     edtSearch->setClearButtonEnabled(true);
-    edtSearch->setMinimumWidth(260);
+    edtSearch->setMinimumWidth(300);
     edtSearch->setMinimumHeight(26);
     auto *leaveSearch = new QAction(edtSearch);
     leaveSearch->setObjectName(QStringLiteral("actLeaveSearch"));
