@@ -44,8 +44,14 @@ QStringList SearchQueryGrams(const QString &query)
         return {};
     if (characters.size() <= SearchGramLength)
         return {FromCharacters(characters, 0, characters.size())};
+    // An ID card has sixteen pieces, most of them in a tenth of all receipts: the index
+    // reads every one it is asked for, while a few spread over the text, first and last
+    // among them, leave hardly more receipts to check.
+    const qsizetype pieces = characters.size() - SearchGramLength + 1;
+    const qsizetype asked = qMin<qsizetype>(pieces, SearchQueryGramLimit);
     QStringList grams;
-    for (qsizetype from = 0; from + SearchGramLength <= characters.size(); ++from) {
+    for (qsizetype i = 0; i < asked; ++i) {
+        const qsizetype from = asked == 1 ? 0 : i * (pieces - 1) / (asked - 1);
         const QString gram = FromCharacters(characters, from, SearchGramLength);
         if (!grams.contains(gram))
             grams.append(gram);

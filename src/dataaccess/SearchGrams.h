@@ -16,8 +16,9 @@ QStringList SearchGrams(const QStringList &texts);
 
 // What the operator typed, as the index compares it: trimmed and lower-cased.
 QString SearchQueryText(const QString &typed);
-// The pieces a search looks up: the text itself up to three characters, else its distinct
-// three-character pieces. Empty for an empty text.
+// The pieces a search looks up: the text itself up to three characters, else up to
+// SearchQueryGramLimit of its three-character pieces, spread over it. Empty for an empty
+// text.
 QStringList SearchQueryGrams(const QString &query);
 // Whether the receipts holding every piece must still be checked against the whole text.
 bool SearchQueryNeedsCheck(const QString &query);
@@ -29,3 +30,4 @@ QStringList SearchWords(const QStringList &grams);
 
 // The longest gram the index keeps.
 inline constexpr int SearchGramLength = 3;
+inline constexpr int SearchQueryGramLimit = 6;

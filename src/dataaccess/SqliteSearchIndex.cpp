@@ -91,12 +91,28 @@ std::unique_ptr<RowReader> SearchSqliteReceipts(const QSqlDatabase &db, const QS
     // The index walks its receipts newest first and stops at the limit; only the pieces of
     // a text longer than a piece need the receipts' own texts checked.
     QString check;
+    QString compared = text;
     if (SearchQueryNeedsCheck(text)) {
-        check = QStringLiteral(
-            " and (instr(LCase(m.ReceiptNO), ?2) > 0 or instr(LCase(m.RoomNo), ?2) > 0"
-            " or exists (select 1 from tb_ReceiptDetail d where d.ReceiptNO = m.ReceiptNO"
-            " and (instr(LCase(d.Name), ?2) > 0 or instr(LCase(d.Phone), ?2) > 0"
-            " or instr(LCase(d.IDCard), ?2) > 0 or instr(LCase(d.PlateNo), ?2) > 0)))");
+        // SQLite's own LIKE folds only ASCII letters, and costs a fraction of LCase: it does
+        // where the text holds no other letter with a case (digits, Chinese, Latin letters).
+        bool asciiCaseOnly = true;
+        for (const QChar character : text)
+            asciiCaseOnly = asciiCaseOnly && (character.unicode() < 0x80 || character.toUpper() == character);
+        QString condition = QStringLiteral("instr(LCase(%1), ?2) > 0");
+        if (asciiCaseOnly) {
+            condition = QStringLiteral("%1 like ?2 escape '\\'");
+            compared = QLatin1Char('%')
+                       + QString(text)
+                             .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                             .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+                       + QLatin1Char('%');
+        }
+        check = QStringLiteral(" and (%1 or %2 or exists (select 1 from tb_ReceiptDetail d"
+                               " where d.ReceiptNO = m.ReceiptNO and (%3 or %4 or %5 or %6)))")
+                    .arg(condition.arg(QStringLiteral("m.ReceiptNO")), condition.arg(QStringLiteral("m.RoomNo")),
+                         condition.arg(QStringLiteral("d.Name")), condition.arg(QStringLiteral("d.Phone")),
+                         condition.arg(QStringLiteral("d.IDCard")), condition.arg(QStringLiteral("d.PlateNo")));
     }
     const QString sql = QStringLiteral("select * from (select %1 from tb_ReceiptSearch"
                                        " join tb_ReceiptMain m on m.ID = tb_ReceiptSearch.rowid"
@@ -105,5 +121,5 @@ std::unique_ptr<RowReader> SearchSqliteReceipts(const QSqlDatabase &db, const QS
                                        " order by ReceiptNO desc")
                             .arg(SearchListColumns(), check);
     return ReadSqliteRows(NativeSqliteHandle(db), sql,
-                          {phrases.join(QLatin1Char(' ')), text, QString::number(limit)});
+                          {phrases.join(QLatin1Char(' ')), compared, QString::number(limit)});
 }
