@@ -66,7 +66,7 @@ void AddSamples()
     Add("NO-0001", "A808", {{"张三丰", "13812345678", "11010119900307123X", "京A12345"}});
     Add("NO-0002", "101", {{"李四", "13900001111", "310101199001011234", "沪B9_9%"}});
     Add("NO-0003", "205", {{"欧阳娜娜", "02088886666", "440101198512120000", "粤Zab12"},
-                           {"Anna Smith", "", "", ""}});
+                           {"Anna Müller", "", "", ""}});
 }
 } // namespace
 
@@ -117,6 +117,8 @@ private Q_SLOTS:
             {"ID card, small x", "0307123x", {"NO-0001"}},
             {"plate, other case", "京a1", {"NO-0001"}},
             {"second guest, upper case", "ANNA", {"NO-0003"}},
+            {"letters beyond ASCII, upper case", "MÜLLER", {"NO-0003"}},
+            {"whole ID card, small x", "11010119900307123x", {"NO-0001"}},
             {"blanks around", "  李四 ", {"NO-0002"}},
             {"percent taken literally", "%", {"NO-0002"}},
             {"underscore taken literally", "_", {"NO-0002"}},
