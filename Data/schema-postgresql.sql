@@ -106,6 +106,18 @@ CREATE TABLE tb_ReceiptDetail (
 
 CREATE INDEX ix_ReceiptDetail_ReceiptNO ON tb_ReceiptDetail (ReceiptNO);
 
+-- The search of the history: one row per receipt (the ID of its tb_ReceiptMain row) with
+-- every piece of one to three characters of its number, room and guests' names, phones,
+-- ID cards and plates, lower-cased and written in hexadecimal, as on the local file. Kept
+-- by the program in the transaction that stores a receipt (dataaccess/ServerSearchIndex.h);
+-- version 3 added it, and the upgrade fills it.
+CREATE TABLE tb_ReceiptSearch (
+    ReceiptID bigint PRIMARY KEY,
+    Grams     text[] NOT NULL
+);
+
+CREATE INDEX ix_ReceiptSearch_Grams ON tb_ReceiptSearch USING gin (Grams);
+
 -- Values every desk shares. ReceiptNOBeginNum: the running number of the next receipt,
 -- as text like the desk's own setting ('' until the numbering window sets one); taken
 -- and moved on in the transaction that stores the receipt, so two desks never give
@@ -128,4 +140,4 @@ INSERT INTO tb_User (UserName, RealName, PWD, Power, Status) VALUES ('admin', 'ç
 
 INSERT INTO tb_Counter (Name, Value) VALUES ('ReceiptNOBeginNum', '');
 
-INSERT INTO tb_SchemaVersion (Version) VALUES (2);
+INSERT INTO tb_SchemaVersion (Version) VALUES (3);

@@ -90,6 +90,13 @@ CREATE TABLE tb_ReceiptDetail (
 
 CREATE INDEX ix_ReceiptDetail_ReceiptNO ON tb_ReceiptDetail (ReceiptNO);
 
+-- The search of the history: one row per receipt (rowid = tb_ReceiptMain.ID) with every
+-- piece of one to three characters of its number, room and guests' names, phones, ID cards
+-- and plates, lower-cased and written in hexadecimal. Kept by the program in the
+-- transaction that stores a receipt (dataaccess/SqliteSearchIndex.h); a file made before
+-- it gets it, filled, when it is next opened.
+CREATE VIRTUAL TABLE tb_ReceiptSearch USING fts5(Grams, content='', detail=none, columnsize=0);
+
 -- The one settings row every print statement reads and updates.
 INSERT INTO tb_PrintSetting (id, ReceiptTitle) VALUES (1, '收 款 收 据');
 

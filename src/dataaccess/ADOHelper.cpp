@@ -171,6 +171,28 @@ std::unique_ptr<RowReader> ReadRows(const QString &sql, const QVariantList &valu
     return CurrentDatabase().Rows(sql, values);
 }
 
+std::unique_ptr<RowReader> SearchReceiptRows(const QString &text, int limit)
+{
+    if (!TestConnection(3))
+        return nullptr;
+    return CurrentDatabase().SearchReceipts(text, limit);
+}
+
+bool IndexReceiptForSearch(const QString &receiptNumber)
+{
+    return !DatabaseIsDamaged() && CurrentDatabase().IndexReceiptForSearch(receiptNumber);
+}
+
+bool UnindexReceiptForSearch(const QString &receiptNumber)
+{
+    return !DatabaseIsDamaged() && CurrentDatabase().UnindexReceiptForSearch(receiptNumber);
+}
+
+bool ClearReceiptSearch()
+{
+    return !DatabaseIsDamaged() && CurrentDatabase().ClearReceiptSearch();
+}
+
 bool GetQuery(QSqlQuery &query, const QString &sql)
 {
     return GetQuery(query, sql, {});

@@ -46,6 +46,14 @@ bool GetQuery(QSqlQuery &query, const QString &sql, const QVariantList &values);
 // reported (ReportStatementError with "GetQuery", as GetQuery would).
 std::unique_ptr<RowReader> ReadRows(const QString &sql, const QVariantList &values = {});
 
+// The receipts a search of the history finds (Database::SearchReceipts), as ReadRows reads
+// a list: nullptr when the database is unreachable, a failed reader with the reason.
+std::unique_ptr<RowReader> SearchReceiptRows(const QString &text, int limit);
+// The search index, inside the store's write transaction (Database.h says when each runs).
+bool IndexReceiptForSearch(const QString &receiptNumber);
+bool UnindexReceiptForSearch(const QString &receiptNumber);
+bool ClearReceiptSearch();
+
 // Runs a command; true when it changed at least one row. A missing database: false
 // without a message; an SQL error: the "ExecSql" error report and false.
 bool ExecSql(const QString &sql);

@@ -125,6 +125,16 @@ public:
     virtual bool AnnounceReceiptChange(const ReceiptNotice &notice) = 0;
     // Starts following what other connections commit to this database.
     virtual std::unique_ptr<ChangeWatch> WatchChanges() = 0;
+    // The receipt search index (dataaccess/SearchGrams.h), kept in the write transaction
+    // that stores, changes or deletes receipts: a receipt's entry after its rows were
+    // written, out again before they are deleted, all entries with all receipts.
+    virtual bool IndexReceiptForSearch(const QString &receiptNumber) = 0;
+    virtual bool UnindexReceiptForSearch(const QString &receiptNumber) = 0;
+    virtual bool ClearReceiptSearch() = 0;
+    // The newest receipts (at most limit) whose number, room, or guest's name, phone, ID
+    // card or plate holds the text, in any letter case, with the columns of the history
+    // list, newest number first (after TestConnection).
+    virtual std::unique_ptr<RowReader> SearchReceipts(const QString &text, int limit) = 0;
 };
 
 // The local file at databaseFile (empty: DatabaseFilePath(), looked up at each use);

@@ -4,6 +4,7 @@
 #include "dataaccess/FailureReason.h"
 #include "dataaccess/JetSql.h"
 #include "dataaccess/ServerDatabase.h"
+#include "dataaccess/ServerSearchIndex.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -439,6 +440,20 @@ public:
     }
 
     std::unique_ptr<ChangeWatch> WatchChanges() override;
+
+    bool IndexReceiptForSearch(const QString &receiptNumber) override
+    {
+        return IndexServerReceipt(DatabaseConnection(), receiptNumber);
+    }
+    bool UnindexReceiptForSearch(const QString &receiptNumber) override
+    {
+        return UnindexServerReceipt(DatabaseConnection(), receiptNumber);
+    }
+    bool ClearReceiptSearch() override { return ClearServerSearch(DatabaseConnection()); }
+    std::unique_ptr<RowReader> SearchReceipts(const QString &text, int limit) override
+    {
+        return SearchServerReceipts(DatabaseConnection(), text, limit);
+    }
 
 private:
     bool Open()

@@ -44,7 +44,7 @@ inline constexpr int ServerIdleTransactionSeconds = 15;
 inline constexpr qint64 ServerRestoreLockKey = 0x7069616f66616e67;
 
 // The version of the server schema this program reads and writes (tb_SchemaVersion).
-inline constexpr int ServerSchemaVersion = 2;
+inline constexpr int ServerSchemaVersion = 3;
 
 // Makes an open server database ready for the program: on one without the program's
 // tables, creates them and their fixed rows in one transaction (Data/schema-postgresql.sql);

@@ -2,6 +2,7 @@
 
 #include "common/MessageText.h"
 #include "dataaccess/ServerDatabase.h"
+#include "dataaccess/ServerSearchIndex.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,6 +34,16 @@ QStringList ToVersion2()
             exact(QStringLiteral("tb_ReceiptMain"),
                   {QStringLiteral("Deposit"), QStringLiteral("Price"), QStringLiteral("Days"),
                    QStringLiteral("Charge"), QStringLiteral("Total")})};
+}
+
+// Version 3 adds the search of the history, filled from the receipts already stored. An
+// older dump put back over a newer database leaves the newer search table behind, with
+// entries of receipts that are gone: it is made anew.
+QStringList ToVersion3()
+{
+    return {QStringLiteral("drop table if exists tb_ReceiptSearch"),
+            QStringLiteral("create table tb_ReceiptSearch (ReceiptID bigint PRIMARY KEY, Grams text[] NOT NULL)"),
+            QStringLiteral("create index ix_ReceiptSearch_Grams on tb_ReceiptSearch using gin (Grams)")};
 }
 
 // Lines of their own: the login shows the reason line by line.
@@ -69,11 +80,17 @@ bool UpgradeServerSchema(const QSqlDatabase &db, int version, QString *error)
     if (!query.exec(QStringLiteral("begin")))
         return Fail(error, TranslatedMessage(UpgradeFailedText).arg(query.lastError().text()));
     bool done = false;
+    QString fillFailure;
     if (const std::optional<int> locked = LockedVersion(query)) {
         done = true;
         if (*locked < 2) {
             for (const QString &statement : ToVersion2())
                 done = done && query.exec(statement);
+        }
+        if (*locked < 3) {
+            for (const QString &statement : ToVersion3())
+                done = done && query.exec(statement);
+            done = done && FillServerSearch(db, &fillFailure);
         }
         done = done
                && query.exec(QStringLiteral("update tb_SchemaVersion set Version = %1 where Version < %1")
@@ -82,7 +99,9 @@ bool UpgradeServerSchema(const QSqlDatabase &db, int version, QString *error)
     }
     if (done)
         return true;
-    const QSqlError failure = query.lastError();
+    const QSqlError failure = fillFailure.isEmpty()
+                                  ? query.lastError()
+                                  : QSqlError(fillFailure, QString(), QSqlError::StatementError);
     QSqlQuery(db).exec(QStringLiteral("rollback"));
     // 42501: insufficient_privilege; the tables belong to another role.
     if (failure.nativeErrorCode() == QLatin1String("42501"))

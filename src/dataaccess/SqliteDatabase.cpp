@@ -4,6 +4,7 @@
 #include "dataaccess/JetSql.h"
 #include "dataaccess/SqliteFileCopy.h"
 #include "dataaccess/SqliteHandle.h"
+#include "dataaccess/SqliteSearchIndex.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -291,6 +292,19 @@ public:
 
     bool AnnounceReceiptChange(const ReceiptNotice &) override { return true; }
     std::unique_ptr<ChangeWatch> WatchChanges() override { return std::make_unique<SqliteChangeWatch>(*this); }
+    bool IndexReceiptForSearch(const QString &receiptNumber) override
+    {
+        return IndexSqliteReceipt(DatabaseConnection(), receiptNumber);
+    }
+    bool UnindexReceiptForSearch(const QString &receiptNumber) override
+    {
+        return UnindexSqliteReceipt(DatabaseConnection(), receiptNumber);
+    }
+    bool ClearReceiptSearch() override { return ClearSqliteSearch(DatabaseConnection()); }
+    std::unique_ptr<RowReader> SearchReceipts(const QString &text, int limit) override
+    {
+        return SearchSqliteReceipts(DatabaseConnection(), text, limit);
+    }
 
 private:
     bool Open(const QString &path, const struct stat &status, int timeoutSeconds)
@@ -314,6 +328,8 @@ private:
         // A database made by an older version gets the indexes the lists search by; a file
         // that cannot be written is still read, only more slowly.
         AddMissingIndexes(NativeSqliteHandle(db));
+        // And the search index, filled once from the receipts the file holds.
+        AddMissingSearchIndex(db);
         FOpened = {path, status.st_dev, status.st_ino, true};
         return true;
     }

@@ -4,6 +4,7 @@
 #include "dataaccess/DatabaseBackups.h"
 #include "dataaccess/DatabaseSchema.h"
 #include "common/RecordId.h"
+#include "dataaccess/ServerSearchIndex.h"
 #include "localisation/LanguageHelper.h"
 #include "receipts/ReceiptNumber.h"
 
@@ -361,6 +362,12 @@ MigrationOutcome MigrateToServer(const QString &databaseFile, const QString &run
     if (!migration.Exec(QStringLiteral("update tb_Counter set Value = ? where Name = 'ReceiptNOBeginNum'"),
                         {counter}))
         return Failed(serverFailure());
+    // The moved receipts are found by the search as soon as the desks use the server.
+    QString searchFailure;
+    if (!migration.Exec(QStringLiteral("delete from tb_ReceiptSearch")) || !FillServerSearch(db, &searchFailure))
+        return Failed(TranslateText(QStringLiteral("迁移数据表 %1 失败：%2"))
+                          .arg(QStringLiteral("tb_ReceiptSearch"),
+                               searchFailure.isEmpty() ? migration.Error : searchFailure));
 
     // Compared inside the transaction: what does not agree is never committed.
     QStringList report;

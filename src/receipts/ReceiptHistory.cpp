@@ -27,6 +27,8 @@ ReceiptListFilter ReceiptListFilterFromIndex(int index)
         return ReceiptListFilter::Today;
     case 2:
         return ReceiptListFilter::ThisMonth;
+    case 3:
+        return ReceiptListFilter::Search;
     default:
         return ReceiptListFilter::All;
     }

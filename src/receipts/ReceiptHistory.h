@@ -11,8 +11,13 @@
 
 class StringGridModel;
 
-// The periods the history list shows: item 0, 1 and 2 of its filter box.
-enum class ReceiptListFilter { All = 0, Today = 1, ThisMonth = 2 };
+// The periods the history list shows: item 0, 1 and 2 of its filter box. Search is the
+// box's item 3 while the list shows what a search found; it is never stored as the period.
+enum class ReceiptListFilter { All = 0, Today = 1, ThisMonth = 2, Search = 3 };
+
+// How many receipts a search lists at most, the newest: a search for one digit finds
+// nearly every receipt, and a list of all of them would help nobody.
+inline constexpr int ReceiptSearchLimit = 1000;
 
 ReceiptListFilter ReceiptListFilterFromIndex(int index);
 

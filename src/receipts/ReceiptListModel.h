@@ -152,6 +152,11 @@ private:
 // newest number first. False when the list cannot be read: the model keeps what it showed
 // and the operator has been told.
 bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model);
+// Reads the receipts a search of the history finds (SearchReceiptRows: a piece of the
+// number, the room, or a guest's name, phone, ID card or plate, in any letter case, in
+// every period) into the model, newest number first; at most ReceiptSearchLimit, the
+// newest. False, with the model emptied or as it was, when the database could not be read.
+bool LoadReceiptSearch(const QString &text, ReceiptListModel *model);
 // Reads one stored receipt into the list when the period shows it; false when the
 // database could not be read.
 bool InsertListedReceipt(ReceiptListFilter filter, const QDate &today, const QString &number,

@@ -44,17 +44,16 @@ void ReportListFailure(const RowReader *rows)
 
 namespace {
 
-// The whole list anew; failures are told to the operator only when asked.
-bool ReadWholeList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model, bool reportFailure)
+// Reads the rows straight into the list: keeping the old rows until the new ones are
+// complete would double the memory of a long list for a failure that hardly ever happens.
+// Failures are told to the operator only when asked.
+bool ReadListedRows(const std::unique_ptr<RowReader> &rows, ReceiptListModel *model, bool reportFailure)
 {
-    const std::unique_ptr<RowReader> rows = ReadRows(ReceiptListStatement(filter, today));
     if (!rows || rows->Failed()) {
         if (reportFailure)
             ReportListFailure(rows.get());
         return false;
     }
-    // Read straight into the list: keeping the old rows until the new ones are complete
-    // would double the memory of a long list for a failure that hardly ever happens.
     model->ReplaceRows([&](ReceiptListEntry &entry) {
         if (!rows->Next())
             return false;
@@ -71,11 +70,22 @@ bool ReadWholeList(ReceiptListFilter filter, const QDate &today, ReceiptListMode
     return true;
 }
 
+// The whole list anew.
+bool ReadWholeList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model, bool reportFailure)
+{
+    return ReadListedRows(ReadRows(ReceiptListStatement(filter, today)), model, reportFailure);
+}
+
 } // namespace
 
 bool LoadReceiptList(ReceiptListFilter filter, const QDate &today, ReceiptListModel *model)
 {
     return ReadWholeList(filter, today, model, true);
+}
+
+bool LoadReceiptSearch(const QString &text, ReceiptListModel *model)
+{
+    return ReadListedRows(SearchReceiptRows(text, ReceiptSearchLimit), model, true);
 }
 
 namespace {

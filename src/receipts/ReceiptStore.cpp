@@ -43,6 +43,9 @@ TReceiptMain StorableReceipt(TReceiptMain receipt)
 
 bool DeleteReceipt(const QString &receiptNumber)
 {
+    // The search entry first: it is made from the rows about to go.
+    if (!UnindexReceiptForSearch(receiptNumber))
+        return false;
     const std::optional<int> main
         = ExecCommand(QStringLiteral(" delete from tb_ReceiptMain where ReceiptNO=?"), {receiptNumber});
     const std::optional<int> details
@@ -52,6 +55,8 @@ bool DeleteReceipt(const QString &receiptNumber)
 
 bool DeleteAllReceipts()
 {
+    if (!ClearReceiptSearch())
+        return false;
     const std::optional<int> main = ExecCommand(QStringLiteral(" delete from tb_ReceiptMain"));
     const std::optional<int> details = ExecCommand(QStringLiteral(" delete from tb_ReceiptDetail"));
     return main.has_value() && details.has_value();
@@ -260,7 +265,7 @@ StoreResult AddReceipt(TReceiptMain receipt, const QList<GuestRow> &guests)
         const ReceiptNumberSettings settings = ReadReceiptNumberSettings(*counted);
         nextRunning = NextRunningNumber(settings.BeginNum);
         return MoveToFreeNumber(receipt, settings, nextRunning) && InsertReceiptMain(receipt)
-               && InsertReceiptDetails(receipt.ReceiptNO, stored)
+               && InsertReceiptDetails(receipt.ReceiptNO, stored) && IndexReceiptForSearch(receipt.ReceiptNO)
                && (!counter.MovesWithTransaction() || counter.Write(nextRunning))
                && AnnounceReceiptChange({ReceiptNotice::Stored, receipt.ReceiptNO});
     });
@@ -323,7 +328,7 @@ StoreResult ChangeReceipt(const TCurrentUser &user, const QString &loadedNumber,
     RememberFailure(QSqlError());
     result.Stored = RunInTransaction([&] {
         return DeleteReceipt(loadedNumber) && InsertReceiptMain(receipt)
-               && InsertReceiptDetails(receipt.ReceiptNO, stored)
+               && InsertReceiptDetails(receipt.ReceiptNO, stored) && IndexReceiptForSearch(receipt.ReceiptNO)
                && AnnounceReceiptChange({ReceiptNotice::Removed, loadedNumber})
                && AnnounceReceiptChange({ReceiptNotice::Stored, receipt.ReceiptNO});
     });

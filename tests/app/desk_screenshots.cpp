@@ -118,6 +118,11 @@ int main(int argc, char *argv[])
         QTest::qWait(300);
         saved = ScreenSaved(folder + "system-menu" + suffix + ".png") && saved;
         desk.mniSystem->hide();
+        // What a search found, with the period box saying so.
+        desk.grpHistory->edtSearch->setText(QStringLiteral("张"));
+        desk.grpHistory->edtSearchReturn();
+        saved = Save(desk, folder + "main-window-search" + suffix + ".png") && saved;
+        desk.grpHistory->LeaveSearch();
 
         QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));

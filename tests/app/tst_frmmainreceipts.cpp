@@ -280,6 +280,63 @@ private Q_SLOTS:
         QCOMPARE(LoadReceiptGuests("0000009")->size(), 2);
     }
 
+    // Ctrl+F, a name and Enter list the receipts of every period that hold it, under
+    // "搜索结果"; a change follows; Escape, or choosing a period, goes back to the list.
+    void theSearchBoxFindsReceiptsOfEveryPeriod()
+    {
+        DeskFixture desk;
+        SetCurrentUser(Administrator);
+        DeskFixture::SetConfig("ReceiptListFilter", "1");
+        TfrmMain &form = desk.Show();
+        FillReceipt(form, "0000001", {{1, "张三丰"}});
+        form.btnOnlyAddClick();
+        FillReceipt(form, "0000002", {{1, "李四"}});
+        form.btnOnlyAddClick();
+        // Issued last year: not of today's list, found by the search all the same.
+        QVERIFY(ExecSql("update tb_ReceiptMain set ReceiptDate = '2020-01-02 10:00:00' where ReceiptNO = '0000001'"));
+        form.LoadReceiptList();
+        QCOMPARE(ListedNumbers(form), QStringList{"0000002"});
+
+        QLineEdit *box = desk.Find<QLineEdit>("edtSearch");
+        QVERIFY(!box->accessibleName().isEmpty());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!box->placeholderText().isEmpty());
+        form.sgHistory->setFocus();
+        QTest::keyClick(form.sgHistory, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(box->hasFocus());
+        box->insert("张三"); // as the input method types it
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
+        QCOMPARE(form.cbbListFilter->currentText(), QString("搜索结果"));
+        QCOMPARE(DeskFixture::Config("ReceiptListFilter"), QString("1"));
+
+        // The found receipt changed to another guest: the search no longer finds it.
+        DoubleClickRow(form, 0);
+        form.Editor->GuestModel()->SetCell(0, 1, "王五");
+        QTest::mouseClick(form.Editor->btnEdit, Qt::LeftButton);
+        QCOMPARE(desk.Messages->Texts(), QStringList());
+        QCOMPARE(ListedNumbers(form), QStringList());
+
+        // Escape in the box goes back to today's list, where the changed receipt now is.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(form.cbbListFilter->currentIndex(), 1);
+        QCOMPARE(form.cbbListFilter->count(), 3);
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
+
+        // Choosing a period leaves a search too.
+        QTest::keyClicks(box, "13800000000");
+        QTest::keyClick(box, Qt::Key_Enter);
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
+        form.cbbListFilter->setCurrentIndex(0);
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(form.cbbListFilter->count(), 3);
+        QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
+        QCOMPARE(DeskFixture::Config("ReceiptListFilter"), QString("0"));
+    }
+
     void clerksNeitherChangeNorDelete()
     {
         DeskFixture desk; // the clerk 王小明 is logged in

@@ -177,7 +177,7 @@ private slots:
 
         ProgramOnServer program(server);
         QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
-        QCOMPARE(Version(server), QStringList{"2"});
+        QCOMPARE(Version(server), QStringList{"3"});
         QCOMPARE(Shape(server), Shape(fresh.Settings()));
 
         // To the 1/10000 yuan the desk read from the doubles, not a digit more or less.
@@ -192,6 +192,10 @@ private slots:
         QCOMPARE(Column(model, ReceiptListColumnPrice), QStringList({"33.25", "123456789012.35", "0.20"}));
         QCOMPARE(Column(model, ReceiptListColumnDays), QStringList({"1.5", "0.5", "1"}));
         QCOMPARE(model.Summary().Total.Units(), Q_INT64_C(1000000000502950));
+        // The receipts stored before the search are found by it.
+        ReceiptListModel found;
+        QVERIFY(LoadReceiptSearch("no2", &found));
+        QCOMPARE(Column(found, ReceiptListColumnReceiptNO), QStringList{"NO2"});
         const std::optional<QList<TRoom>> rooms = LoadRoomRecords();
         QVERIFY(rooms && rooms->size() == 2);
         QCOMPARE(rooms->at(0).Price + " " + rooms->at(0).Deposit, QString("33.3333 0.3"));
@@ -201,7 +205,7 @@ private slots:
         // A second desk finds it done and changes nothing.
         CloseDatabaseConnection();
         QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
-        QCOMPARE(Version(server), QStringList{"2"});
+        QCOMPARE(Version(server), QStringList{"3"});
     }
 
     void anUpgradeThatCannotFinishLeavesTheDatabaseAsItWas_data()
@@ -276,7 +280,7 @@ private slots:
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
         ProgramOnServer program(database.Settings());
         QVERIFY2(TestConnection(3), qPrintable(ServerConnectionError()));
-        QCOMPARE(Version(database.Settings()), QStringList{"2"});
+        QCOMPARE(Version(database.Settings()), QStringList{"3"});
         QCOMPARE(AmountTypes(database.Settings()), QStringList{"numeric(19,4)"});
 
         // Stored as the desk stores them, from what the operator typed.

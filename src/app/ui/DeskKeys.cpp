@@ -91,6 +91,11 @@ void InstallDeskKeys(TfrmMain *desk)
         desk->grpHistory->imgRefreshTemplate->click();
         desk->LoadReceiptList();
     });
+    // Ctrl+F goes to the search of the history from anywhere on the desk.
+    QObject::connect(NewShortcut(desk, QKeySequence(Qt::CTRL | Qt::Key_F)), &QShortcut::activated, desk, [desk] {
+        desk->grpHistory->edtSearch->setFocus(Qt::ShortcutFocusReason);
+        desk->grpHistory->edtSearch->selectAll();
+    });
     // F10 opens the first menu, from where the arrows reach every entry.
     QObject::connect(NewShortcut(desk, QKeySequence(Qt::Key_F10)), &QShortcut::activated, desk, [desk] {
         for (QAction *menu : desk->mm1->actions()) {

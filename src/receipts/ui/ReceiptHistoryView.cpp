@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -69,6 +70,25 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     cbbListFilter->setCurrentIndex(0);
     lbl16->setBuddy(cbbListFilter);
     // No fixed least width: its own least width holds the longest period in any language.
+    // Wide enough for "搜索结果" while a search is shown, in every language.
+    cbbListFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(cbbListFilter->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { cbbListFilter->setMinimumWidth(cbbListFilter->sizeHint().width()); });
+    edtSearch = new QLineEdit(content);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setPlaceholderText(TranslateText(QStringLiteral("搜索：编号、房号、姓名、电话、证件、车牌")));
+    edtSearch->setAccessibleName(QStringLiteral("搜索收据"));
+    edtSearch->setToolTip(TranslateText(QStringLiteral("回车搜索全部收据，Esc 清除 (Ctrl+F)")));
+    edtSearch->setClearButtonEnabled(true);
+    edtSearch->setMinimumWidth(300);
+    edtSearch->setMinimumHeight(26);
+    auto *leaveSearch = new QAction(edtSearch);
+    leaveSearch->setObjectName(QStringLiteral("actLeaveSearch"));
+    leaveSearch->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveSearch->setShortcutContext(Qt::WidgetShortcut);
+    edtSearch->addAction(leaveSearch);
+    connect(leaveSearch, &QAction::triggered, this, &ReceiptHistoryView::LeaveSearch);
+    connect(edtSearch, &QLineEdit::returnPressed, this, &ReceiptHistoryView::edtSearchReturn);
 
     auto newButton = [content](const QString &text, const char *name) {
         QPushButton *button = new DeskButton(text, QSize(100, 26), content);
@@ -135,6 +155,7 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     tools->addSpacing(24);
     tools->addWidget(lbl16);
     tools->addWidget(cbbListFilter, 1);
+    tools->addWidget(edtSearch, 2);
     tools->addStretch(1);
     tools->addWidget(btnExportExcel);
     tools->addWidget(btnPreviewReceipt);
@@ -167,13 +188,19 @@ void ReceiptHistoryView::RestoreStoredChoices()
 {
     const QSignalBlocker filterBlocker(cbbListFilter);
     const QSignalBlocker templateBlocker(cbbTemplate);
-    cbbListFilter->setCurrentIndex(ReadSetting(Settings::ReceiptListFilter));
+    const int period = ReadSetting(Settings::ReceiptListFilter);
+    cbbListFilter->setCurrentIndex(period >= 0 && period <= 2 ? period : 0);
     cbbTemplate->setCurrentIndex(ReadSetting(Settings::ReceiptTemplateIndex));
 }
 
 void ReceiptHistoryView::LoadReceiptList()
 {
     const QDate today = QDate::currentDate();
+    if (IsSearching()) {
+        if (LoadReceiptSearch(FSearchText, HistoryModel))
+            ShowSummary();
+        return;
+    }
     if (!::LoadReceiptList(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), today, HistoryModel))
         return;
     FListedDay = today;
@@ -182,7 +209,10 @@ void ReceiptHistoryView::LoadReceiptList()
 
 void ReceiptHistoryView::ShowSummary()
 {
-    setTitle(ReceiptListCaption(HistoryModel->Summary()));
+    QString caption = ReceiptListCaption(HistoryModel->Summary());
+    if (IsSearching() && HistoryModel->Summary().Count >= ReceiptSearchLimit)
+        caption += TranslateText(QStringLiteral("（只列出最新的%1张）")).arg(ReceiptSearchLimit);
+    setTitle(caption);
     AutoSizeGridColumns(sgHistory);
 }
 
@@ -194,7 +224,8 @@ bool ReceiptHistoryView::ListIsOfToday() const
 
 void ReceiptHistoryView::ReceiptAdded(const QString &number)
 {
-    if (!ListIsOfToday()) {
+    // Whether a receipt belongs to a search is the index's to say: the search runs again.
+    if (IsSearching() || !ListIsOfToday()) {
         LoadReceiptList();
         return;
     }
@@ -205,7 +236,7 @@ void ReceiptHistoryView::ReceiptAdded(const QString &number)
 
 void ReceiptHistoryView::ReceiptChanged(const QString &oldNumber, const QString &newNumber)
 {
-    if (!ListIsOfToday()) {
+    if (IsSearching() || !ListIsOfToday()) {
         LoadReceiptList();
         return;
     }
@@ -226,9 +257,18 @@ void ReceiptHistoryView::FollowOtherDesks()
     if (FFollower == nullptr) {
         FFollower = new ReceiptListFollower(
             HistoryModel,
-            [this] { return std::pair(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()), FListedDay); },
+            [this] {
+                // Whether another desk's receipt belongs to a search is the index's to say: the
+                // search runs again instead (below).
+                return std::pair(ReceiptListFilterFromIndex(cbbListFilter->currentIndex()),
+                                 IsSearching() ? QDate() : FListedDay);
+            },
             this);
         connect(FFollower, &ReceiptListFollower::ListFollowed, this, &ReceiptHistoryView::ShowSummary);
+        connect(FFollower, &ReceiptListFollower::OtherDesksWrote, this, [this] {
+            if (IsSearching())
+                LoadReceiptList();
+        });
         connect(FFollower, &ReceiptListFollower::OtherDesksWrote, this, &ReceiptHistoryView::OtherDesksWrote);
     }
     FFollower->Start();
@@ -236,8 +276,56 @@ void ReceiptHistoryView::FollowOtherDesks()
 
 void ReceiptHistoryView::cbbListFilterChange()
 {
+    const int chosen = cbbListFilter->currentIndex();
+    if (ReceiptListFilterFromIndex(chosen) == ReceiptListFilter::Search)
+        return; // shown by the search itself
+    // Choosing a period leaves the search.
+    FSearchText.clear();
+    edtSearch->clear();
+    ShowSearchEntry(false);
     LoadReceiptList();
-    WriteSetting(Settings::ReceiptListFilter, cbbListFilter->currentIndex());
+    WriteSetting(Settings::ReceiptListFilter, chosen);
+}
+
+void ReceiptHistoryView::ShowSearchEntry(bool shown)
+{
+    const QSignalBlocker blocker(cbbListFilter);
+    const int entry = int(ReceiptListFilter::Search);
+    if (shown) {
+        if (cbbListFilter->count() <= entry)
+            cbbListFilter->addItem(TranslateText(QStringLiteral("搜索结果")));
+        cbbListFilter->setCurrentIndex(entry);
+        return;
+    }
+    if (cbbListFilter->count() > entry) {
+        if (cbbListFilter->currentIndex() == entry)
+            cbbListFilter->setCurrentIndex(FPeriodIndex);
+        cbbListFilter->removeItem(entry);
+    }
+}
+
+void ReceiptHistoryView::edtSearchReturn()
+{
+    const QString text = edtSearch->text().trimmed();
+    if (text.isEmpty()) {
+        LeaveSearch();
+        return;
+    }
+    if (!IsSearching())
+        FPeriodIndex = cbbListFilter->currentIndex();
+    FSearchText = text;
+    ShowSearchEntry(true);
+    LoadReceiptList();
+}
+
+void ReceiptHistoryView::LeaveSearch()
+{
+    edtSearch->clear();
+    if (!IsSearching())
+        return;
+    FSearchText.clear();
+    ShowSearchEntry(false);
+    LoadReceiptList();
 }
 
 void ReceiptHistoryView::cbbTemplateChange()

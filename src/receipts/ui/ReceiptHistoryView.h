@@ -7,6 +7,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QPushButton;
@@ -32,6 +33,9 @@ public:
     RefreshPicture *imgRefreshTemplate = nullptr;
     QLabel *lbl16 = nullptr;
     QComboBox *cbbListFilter = nullptr;
+    // A piece of a receipt number, room, or guest's name, phone, ID card or plate: Enter
+    // lists the receipts of every period that hold it, Escape goes back to the period.
+    QLineEdit *edtSearch = nullptr;
     QPushButton *btnExportExcel = nullptr;
     QPushButton *btnPreviewReceipt = nullptr;
     QPushButton *btnPrintReceipt = nullptr;
@@ -51,8 +55,14 @@ public:
     // The period and the template chosen last time. Choosing the stored entries is no
     // change of the operator's, so neither is written back nor is the list read.
     void RestoreStoredChoices();
-    // The stored receipts of the chosen period, with their sums in the title of the list.
+    // The stored receipts of the chosen period, or what the search found while the list
+    // shows a search, with their sums in the title of the list.
     void LoadReceiptList();
+    // Lists what the search box holds; an empty box goes back to the period.
+    void edtSearchReturn();
+    // Empties the box and shows the chosen period again.
+    void LeaveSearch();
+    bool IsSearching() const { return !FSearchText.isEmpty(); }
     // The number of the receipt in the current row; empty when no row is current.
     QString SelectedReceiptNumber() const;
     // The cells of the listed receipt at a row of the (possibly sorted) grid.
@@ -80,8 +90,12 @@ private:
     void ShowSummary();
     bool ListIsOfToday() const;
 
+    void ShowSearchEntry(bool shown);
+
     QDate FListedDay; // the day the period of the list was taken from
     ReceiptListFollower *FFollower = nullptr;
+    QString FSearchText; // what the list was searched for; empty when it shows a period
+    int FPeriodIndex = 0; // the period to go back to from a search
 
 Q_SIGNALS:
     // The operator confirmed deleting every receipt and the list was read again: a
