@@ -6,6 +6,7 @@
 #include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "core/StringGridModel.h"
+#include "core/ui/Mnemonics.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
@@ -94,7 +95,7 @@ int main(int argc, char *argv[])
         desk.Editor->edtPrice->setText("99999999999.99");
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
 
-        QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
+        QFileDialog dialog(&desk, WithoutMnemonic(desk.grpHistory->btnExportExcel->text()), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
