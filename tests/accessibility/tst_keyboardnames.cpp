@@ -145,6 +145,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("window");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("rooms") << 4 << QStringList{"edtName", "edtPrice", "edtDeposit", "btnClean", "btnAdd"};
+        QTest::newRow("remarks") << 5 << QStringList{"edtName", "btnClean", "btnAdd"};
+        QTest::newRow("users") << 6
+                               << QStringList{"edtUserName", "edtRealName", "edtPWD", "edtConfPWD",
+                                              "cbStatus",    "cbPower",     "btnClean", "btnAdd"};
         QTest::newRow("desk dates and times")
             << 1 << QStringList{"edtCheckInDate",  "pckrCheckInTime",  "chkCheckInTime",
                                 "edtCheckOutDate", "pckrCheckOutTime", "edtReceiptNO"};
@@ -214,34 +218,6 @@ private Q_SLOTS:
         GiveMnemonics(&window);
         QCOMPARE(file->actions().first()->text(), QString("退出(&E)"));
         QVERIFY(keyboard::MnemonicProblems(&window).size() == 1); // a key already set is kept
-    }
-
-    // Alt and a letter reach every button, tab and menu entry, in either language, and no
-    // letter is taken twice in a window or a menu.
-    void everyWindowHasDistinctAccessKeys_data()
-    {
-        QTest::addColumn<int>("window");
-        QTest::addColumn<QString>("language");
-        for (const QString language : {"简体中文", "English"}) {
-            for (int i = 0; i < Windows().size(); ++i)
-                QTest::newRow(qPrintable(Windows()[i].first + ", " + language)) << i << language;
-        }
-    }
-
-    void everyWindowHasDistinctAccessKeys()
-    {
-        QFETCH(int, window);
-        QFETCH(QString, language);
-        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
-        RecordedMessages messages;
-        IniWriteString("Main", "CurrentLanguage", language, ConfigFile);
-        SetCurrentLanguageName(language);
-        SetCurrentUser({"admin", "管理员", "管理员"});
-        const std::unique_ptr<QWidget> form = Windows()[window].second();
-        const QStringList problems = keyboard::MnemonicProblems(form.get());
-        SetCurrentLanguageName("简体中文");
-        SetCurrentUser({});
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     // Enter on a row of a master-data list takes the row into the edit area, as a click on it
@@ -317,7 +293,10 @@ private Q_SLOTS:
         QVERIFY(ExecSql("insert into tb_Room(RoomNo,Price,Deposit) values('101',100,50)"));
         const std::unique_ptr<QWidget> form = Windows()[window].second();
         const bool active = ShowActive(form.get());
-        const QStringList problems = keyboard::NamingProblems(form.get()) + keyboard::TabProblems(form.get());
+        // Alt and a letter reach every button, tab and menu entry too, no letter taken twice
+        // in a window or a menu.
+        const QStringList problems = keyboard::NamingProblems(form.get()) + keyboard::TabProblems(form.get())
+                                     + keyboard::MnemonicProblems(form.get());
         form->hide();
         SetCurrentLanguageName("简体中文");
         SetCurrentUser({});
