@@ -106,3 +106,19 @@ void ShowErrorReport(const QString &functionName, const QString &className, cons
     CurrentMessagePresenter().Show(MessageKind::Report, ProgramTitle,
                                    ErrorReportText(functionName, className, message));
 }
+
+void ShowStatementError(const QString &reason, const QString &functionName, const QString &className,
+                        const QString &message)
+{
+    // Each line by itself, so both are found in the language file.
+    const QString text
+        = QStringLiteral("数据库操作没有完成。\n")
+          + (reason.isEmpty() ? QStringLiteral("请把详细信息告诉系统维护人员。") : reason);
+    CurrentMessagePresenter().ShowWithDetails(MessageKind::Report, ProgramTitle, TranslatedMessage(text),
+                                              ErrorReportText(functionName, className, message));
+}
+
+void ShowConnectionLost(const QString &reason)
+{
+    CurrentMessagePresenter().Notify(ProgramTitle, TranslatedMessage(reason));
+}

@@ -27,6 +27,12 @@ bool &LastWasBusy()
     return busy;
 }
 
+bool &ConnectionLossTold()
+{
+    static bool told = false;
+    return told;
+}
+
 const QString ClosedDatasetClass = QStringLiteral("EDatabaseError");
 const QString ClosedDatasetMessage = QStringLiteral("Cannot perform this operation on a closed dataset");
 
@@ -61,7 +67,15 @@ QString DatabaseFilePath()
 
 bool TestConnection(int timeoutSeconds)
 {
-    return CurrentDatabase().TestConnection(timeoutSeconds);
+    const bool open = CurrentDatabase().TestConnection(timeoutSeconds);
+    if (open)
+        ConnectionLossTold() = false; // a later loss is a new one
+    return open;
+}
+
+bool WaitingForServer()
+{
+    return ConnectionLossTold();
 }
 
 QSqlDatabase DatabaseConnection()
@@ -78,7 +92,16 @@ void ReportStatementError(const QString &functionName, const QSqlError &error)
     // report before that would only frighten the operator.
     if (database.IsBusy(error))
         return;
-    ShowErrorReport(functionName, database.ErrorClassName(error), ErrorMessage(error));
+    const QString reason = database.FailureReason(error);
+    if (reason == LostConnectionReason) {
+        // Said once, however many statements the keys being typed start meanwhile.
+        if (!ConnectionLossTold()) {
+            ConnectionLossTold() = true;
+            ShowConnectionLost(ReconnectingText);
+        }
+        return;
+    }
+    ShowStatementError(reason, functionName, database.ErrorClassName(error), ErrorMessage(error));
 }
 
 QString ServerConnectionError()
@@ -271,7 +294,8 @@ bool Exists(const QString &table, const QString &column, const QString &value, b
     QSqlQuery query;
     if (!GetQuery(query, sql, {ignoreCase ? value.toLower() : value})) {
         // The statement never opened; reading it is the same failure a closed query gives.
-        ShowErrorReport(QStringLiteral("Exists"), ClosedDatasetClass, ClosedDatasetMessage);
+        if (!WaitingForServer())
+            ShowErrorReport(QStringLiteral("Exists"), ClosedDatasetClass, ClosedDatasetMessage);
         return false;
     }
     return query.next();

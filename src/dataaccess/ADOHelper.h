@@ -121,10 +121,17 @@ bool BeginWriteTransaction();
 // back, shows the error report and remembers the reason as a failed statement does.
 bool CommitWriteTransaction();
 
-// The error report of a statement that failed on the program's connection outside these
-// helpers (a bulk read), remembered as theirs are: a connection to a server that failed is
-// asked, and opened again, at its next use.
+// The report of a statement that failed, for the helpers and for a statement run on the
+// program's connection outside them (a bulk read), remembered as theirs are: a connection
+// to a server that failed is asked, and opened again, at its next use. The operator reads
+// what failed and why in the interface language; the helper's three-line report (with
+// the driver's text) is in the box's details. A broken connection to the server is told
+// once, as a note that does not take the keys being typed, until it answers again.
 void ReportStatementError(const QString &functionName, const QSqlError &error);
+
+// Whether the connection to the server broke and has not answered since; the operator has
+// been told, so a helper that would report its closed query after it stays quiet.
+bool WaitingForServer();
 
 // Ends it without keeping anything.
 void RollbackWriteTransaction();

@@ -13,3 +13,9 @@ QString LastFailureReason();
 // the same moment, or stopped answering while it did): worth trying again in a moment.
 bool LastFailureWasBusy();
 void RememberFailure(const QSqlError &error);
+
+// The reason of a failure because the connection to the server broke.
+inline const QString LostConnectionReason = QStringLiteral("与数据库服务器的连接已断开");
+// What the operator is told, once, when it breaks; the program reconnects by itself at the
+// next action.
+inline const QString ReconnectingText = QStringLiteral("与数据库服务器的连接已断开，正在重新连接");

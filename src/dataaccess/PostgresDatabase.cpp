@@ -252,7 +252,7 @@ public:
             return QString();
         const QString state = error.nativeErrorCode();
         if (IsLostConnection(error))
-            return QStringLiteral("与数据库服务器的连接已断开");
+            return LostConnectionReason;
         if (state.startsWith(QLatin1String("23")))
             return QStringLiteral("数据不符合数据库的要求");
         if (state == QLatin1String("53100"))

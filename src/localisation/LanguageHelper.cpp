@@ -4,6 +4,7 @@
 #include "core/IniHelper.h"
 #include "core/SearchFileHelper.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -135,6 +136,27 @@ bool WriteTranslation(const QString &section, const QString &key, const QString 
     const bool written = !path.isEmpty() && IniWriteString(section, key, value, path);
     ForgetRunningLanguage();
     return written;
+}
+
+QHash<QString, QString> ShippedTranslations(const QString &languageName)
+{
+    Q_INIT_RESOURCE(languages);
+    QHash<QString, QString> values;
+    QFile file(QStringLiteral(":/languages/") + languageName + QStringLiteral(".ini"));
+    if (languageName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return values;
+    // The shipped files are ours: one section header a line, then key=value lines.
+    bool inSection = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1Char('['))) {
+            inSection = text.compare(QLatin1Char('[') + TranslationsSection + QLatin1Char(']'),
+                                     Qt::CaseInsensitive) == 0;
+        } else if (const qsizetype equals = text.indexOf(QLatin1Char('=')); inSection && equals > 0) {
+            values.insert(text.left(equals), text.mid(equals + 1));
+        }
+    }
+    return values;
 }
 
 LanguageTable LanguageTable::Load(const QString &languageName)

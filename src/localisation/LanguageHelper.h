@@ -37,6 +37,11 @@ QStringList GetTranslationValues();
 // Config.ini, creating the file, section or key as needed. False on any failure.
 bool WriteTranslation(const QString &section, const QString &key, const QString &value);
 
+// What the language as the program ships it gives each built-in text of section
+// "Translations" (exact keys): the defaults an operator's own texts are told from. Empty for
+// a language the program does not ship, whose default is the built-in text itself.
+QHash<QString, QString> ShippedTranslations(const QString &languageName);
+
 // The "Translations" section of one language file, read once for the translation of one
 // window. Keys match without regard to letter case.
 class LanguageTable

@@ -1,5 +1,6 @@
 #include "TranslationTableModel.h"
 
+#include "core/IniHelper.h"
 #include "localisation/LanguageHelper.h"
 
 #include <QBrush>
@@ -11,6 +12,7 @@ const QString Section = QStringLiteral("Translations");
 
 TranslationTableModel::TranslationTableModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , FHeaders{QStringLiteral("序号"), QStringLiteral("默认文字"), QStringLiteral("自定义文字")}
 {}
 
 void TranslationTableModel::Reload()
@@ -20,6 +22,11 @@ void TranslationTableModel::Reload()
     FValues = GetTranslationValues();
     while (FValues.size() < FKeys.size())
         FValues.append(QString());
+    // The language the keys and values were read from: the one Config.ini names now.
+    const QHash<QString, QString> shipped = ShippedTranslations(ReadSetting(Settings::CurrentLanguage));
+    FDefaults.clear();
+    for (const QString &key : std::as_const(FKeys))
+        FDefaults.append(shipped.value(key, key));
     endResetModel();
 }
 
@@ -27,7 +34,7 @@ void TranslationTableModel::RestoreDefault(int row)
 {
     if (row < 0 || row >= FKeys.size())
         return;
-    setData(index(row, ValueColumn), FKeys.at(row));
+    setData(index(row, ValueColumn), Default(row));
 }
 
 QString TranslationTableModel::Key(int row) const
@@ -40,9 +47,14 @@ QString TranslationTableModel::Value(int row) const
     return FValues.value(row);
 }
 
+QString TranslationTableModel::Default(int row) const
+{
+    return FDefaults.value(row, Key(row));
+}
+
 bool TranslationTableModel::Differs(int row) const
 {
-    return Key(row).compare(Value(row), Qt::CaseSensitive) != 0;
+    return Default(row).compare(Value(row), Qt::CaseSensitive) != 0;
 }
 
 int TranslationTableModel::rowCount(const QModelIndex &parent) const
@@ -70,6 +82,11 @@ QVariant TranslationTableModel::data(const QModelIndex &index, int role) const
         if (index.column() != NumberColumn && Differs(row))
             return QBrush(QColor(Qt::red));
         return {};
+    case Qt::ToolTipRole:
+        // Where the language ships a text of its own, that is the default the row goes back to.
+        if (index.column() == KeyColumn && Default(row) != FKeys.at(row))
+            return Default(row);
+        return {};
     case Qt::TextAlignmentRole:
         return index.column() == NumberColumn ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -81,9 +98,18 @@ QVariant TranslationTableModel::headerData(int section, Qt::Orientation orientat
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList labels{QStringLiteral("序号"), QStringLiteral("默认文字"),
-                                    QStringLiteral("自定义文字")};
-    return labels.value(section);
+    return FHeaders.value(section);
+}
+
+bool TranslationTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                          int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= FHeaders.size())
+        return false;
+    FHeaders[section] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags TranslationTableModel::flags(const QModelIndex &index) const

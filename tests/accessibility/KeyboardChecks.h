@@ -3,16 +3,22 @@
 // What a keyboard user and a screen reader meet in a window; for window tests only.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -162,6 +168,76 @@ inline QStringList TabProblems(QWidget *window, int presses = 400)
             problems.append(Describe(button) + " \"" + QString(button->text()).remove('&')
                             + "\": Tab never reaches it");
     }
+    return problems;
+}
+
+// Every menu entry, button and tab with a text has an access key, and none is used twice
+// in the window (its buttons, tabs and menu bar) or in one menu: "btnAdd \"增加\": no key",
+// "btnAdd \"&Add\": A also on btnApply".
+inline QStringList MnemonicProblems(QWidget *window)
+{
+    using Entry = QPair<QString, QString>; // who, text
+    auto ownedByWindow = [window](const QWidget *widget) {
+        for (const QWidget *w = widget; w != nullptr && w != window; w = w->parentWidget()) {
+            if (w->objectName().startsWith(QLatin1String("qt_"))
+                || (w->isWindow() && qobject_cast<const QMenu *>(w) == nullptr))
+                return false;
+        }
+        return true;
+    };
+    auto keyOf = [](const QString &text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&')) {
+                if (text.at(i + 1) != QLatin1Char('&'))
+                    return text.at(i + 1).toUpper();
+                ++i;
+            }
+        }
+        return {};
+    };
+    QStringList problems;
+    auto check = [&](const QList<Entry> &entries) {
+        QHash<QChar, QString> owners;
+        for (const Entry &entry : entries) {
+            const QString who = entry.first + QStringLiteral(" \"") + entry.second + QLatin1Char('"');
+            const QChar key = keyOf(entry.second);
+            if (key.isNull())
+                problems.append(who + QStringLiteral(": no key"));
+            else if (owners.contains(key))
+                problems.append(who + QStringLiteral(": ") + key + QStringLiteral(" also on ") + owners.value(key));
+            else
+                owners.insert(key, entry.first);
+        }
+    };
+    auto actionEntries = [](const QList<QAction *> &actions) {
+        QList<Entry> entries;
+        for (const QAction *action : actions) {
+            if (!action->isSeparator() && !action->text().isEmpty())
+                entries.append({action->objectName(), action->text()});
+        }
+        return entries;
+    };
+    QList<Entry> own;
+    QList<QMenu *> menus;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!ownedByWindow(widget))
+            continue;
+        if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
+            own += actionEntries(bar->actions());
+        } else if (auto *menu = qobject_cast<QMenu *>(widget)) {
+            menus.append(menu);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            auto *tool = qobject_cast<QToolButton *>(button);
+            if (!button->text().isEmpty() && !(tool != nullptr && tool->defaultAction() != nullptr))
+                own.append({Describe(button), button->text()});
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+            for (int page = 0; page < tabs->count(); ++page)
+                own.append({Describe(tabs) + QStringLiteral(" tab ") + QString::number(page), tabs->tabText(page)});
+        }
+    }
+    check(own);
+    for (QMenu *menu : menus)
+        check(actionEntries(menu->actions()));
     return problems;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/Skin.h"
 #include "connection/ui/ufrmSqlServer.h"
 #include "core/IniHelper.h"
+#include "core/ui/Mnemonics.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/ufrmTranslate.h"
@@ -17,7 +18,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -141,6 +145,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("window");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("rooms") << 4 << QStringList{"edtName", "edtPrice", "edtDeposit", "btnClean", "btnAdd"};
+        QTest::newRow("remarks") << 5 << QStringList{"edtName", "btnClean", "btnAdd"};
+        QTest::newRow("users") << 6
+                               << QStringList{"edtUserName", "edtRealName", "edtPWD", "edtConfPWD",
+                                              "cbStatus",    "cbPower",     "btnClean", "btnAdd"};
         QTest::newRow("desk dates and times")
             << 1 << QStringList{"edtCheckInDate",  "pckrCheckInTime",  "chkCheckInTime",
                                 "edtCheckOutDate", "pckrCheckOutTime", "edtReceiptNO"};
@@ -194,6 +202,70 @@ private Q_SLOTS:
         QVERIFY2(Contrast(text, ground) >= 4.5, qPrintable(text.name() + " on " + ground.name()));
     }
 
+    // The check of access keys fails on a key used twice and on a button without one.
+    void mnemonicCheckCatchesFaults()
+    {
+        QWidget window;
+        auto *add = new QPushButton(QStringLiteral("&Add"), &window);
+        add->setObjectName("btnAdd");
+        auto *apply = new QPushButton(QStringLiteral("应用(&A)"), &window);
+        apply->setObjectName("btnApply");
+        auto *menuBar = new QMenuBar(&window);
+        QMenu *file = menuBar->addMenu(QStringLiteral("文件(&F)"));
+        file->addAction(QStringLiteral("退出"))->setObjectName("mniExit");
+        QCOMPARE(keyboard::MnemonicProblems(&window),
+                 QStringList({"btnApply \"应用(&A)\": A also on btnAdd", "mniExit \"退出\": no key"}));
+        GiveMnemonics(&window);
+        QCOMPARE(file->actions().first()->text(), QString("退出(&E)"));
+        QVERIFY(keyboard::MnemonicProblems(&window).size() == 1); // a key already set is kept
+    }
+
+    // Enter on a row of a master-data list takes the row into the edit area, as a click on it
+    // does, and stores nothing.
+    void enterOnAListRowTakesIt_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("rooms") << 4 << "insert into tb_Room(RoomNo,Price,Deposit) values('101',100,50)"
+                               << "edtName";
+        QTest::newRow("remarks") << 5 << "insert into tb_Remark(Name) values('安静房')"
+                                 << "edtName";
+        QTest::newRow("users") << 6 << QString() << "edtUserName";
+    }
+
+    void enterOnAListRowTakesIt()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, statement);
+        QFETCH(QString, field);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        SetCurrentUser({"admin", "管理员", "管理员"});
+        if (!statement.isEmpty())
+            QVERIFY(ExecSql(statement));
+        const std::unique_ptr<QWidget> form = Windows()[window].second();
+        QVERIFY(ShowActive(form.get()));
+        auto *list = form->findChild<QTableView *>("sgList");
+        auto *name = form->findChild<QLineEdit *>(field);
+        QVERIFY(name != nullptr);
+        const int rows = list->model()->rowCount();
+        QVERIFY(rows >= 1);
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(rows - 1, 2));
+        QVERIFY(name->text().isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+        const QString taken = name->text();
+        const bool canChange = form->findChild<QPushButton *>("btnUpdate")->isEnabled();
+        QTest::qWait(50);
+        const int rowsAfter = list->model()->rowCount();
+        SetCurrentUser({});
+        QVERIFY(!taken.isEmpty());
+        QVERIFY(canChange);
+        QCOMPARE(rowsAfter, rows);
+        QVERIFY2(messages->Messages.isEmpty(), qPrintable(messages->Texts().join("\n")));
+    }
+
     void everyWindowIsNamedAndGoesRound_data()
     {
         QTest::addColumn<int>("window");
@@ -221,7 +293,10 @@ private Q_SLOTS:
         QVERIFY(ExecSql("insert into tb_Room(RoomNo,Price,Deposit) values('101',100,50)"));
         const std::unique_ptr<QWidget> form = Windows()[window].second();
         const bool active = ShowActive(form.get());
-        const QStringList problems = keyboard::NamingProblems(form.get()) + keyboard::TabProblems(form.get());
+        // Alt and a letter reach every button, tab and menu entry too, no letter taken twice
+        // in a window or a menu.
+        const QStringList problems = keyboard::NamingProblems(form.get()) + keyboard::TabProblems(form.get())
+                                     + keyboard::MnemonicProblems(form.get());
         form->hide();
         SetCurrentLanguageName("简体中文");
         SetCurrentUser({});

@@ -6,6 +6,7 @@
 #include "common/MessageText.h"
 #include "core/IniHelper.h"
 #include "core/StringGridModel.h"
+#include "core/ui/Mnemonics.h"
 #include "dataaccess/ADOHelper.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/QtTranslations.h"
@@ -124,7 +125,7 @@ int main(int argc, char *argv[])
         saved = Save(desk, folder + "main-window-search" + suffix + ".png") && saved;
         desk.grpHistory->LeaveSearch();
 
-        QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
+        QFileDialog dialog(&desk, WithoutMnemonic(desk.grpHistory->btnExportExcel->text()), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

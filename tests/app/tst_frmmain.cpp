@@ -5,6 +5,7 @@
 #include "app/ui/ufrmHelp.h"
 #include "common/AppPaths.h"
 #include "core/DesktopShortcut.h"
+#include "core/ui/Mnemonics.h"
 #include "localisation/LanguageHelper.h"
 #include "maintenance/BackupFolder.h"
 #include "receipts/ReceiptNumber.h"
@@ -64,7 +65,7 @@ QStringList Texts(const QList<QAction *> &actions)
 {
     QStringList texts;
     for (const QAction *action : actions)
-        texts.append(action->text());
+        texts.append(WithoutMnemonic(action->text()));
     return texts;
 }
 
@@ -202,7 +203,8 @@ private Q_SLOTS:
         DeskFixture desk;
         TfrmMain &form = desk.Show();
         const auto *entry = desk.Find<QAction>(qPrintable(name));
-        QCOMPARE(entry->text(), caption);
+        QCOMPARE(WithoutMnemonic(entry->text()), caption);
+        QVERIFY(!MnemonicOf(entry->text()).isNull());
         QCOMPARE(entry->property("Tag"), tag);
         // The remote connection is the administrator's; the clerk of the fixture has none.
         QCOMPARE(entry->isVisible(), name != "mniSqlServer");
@@ -260,7 +262,7 @@ private Q_SLOTS:
         const QList<QAction *> items = form.mniLanguage->actions();
         QCOMPARE(Texts(items), QStringList({"Deutsch", "English", "简体中文"}));
         for (const QAction *item : items)
-            QCOMPARE(item->isChecked(), item->text() == "English");
+            QCOMPARE(item->isChecked(), item->data().toString() == "English");
 
         items[2]->trigger();
         QCOMPARE(CurrentLanguageName(), QString("简体中文"));

@@ -2,9 +2,13 @@
 
 #include "app/ui/Skin.h"
 #include "core/StringGridModel.h"
+#include "dataaccess/FailureReason.h"
+#include "dataaccess/ServerDatabase.h"
 #include "receipts/ReceiptNumber.h"
 #include "receipts/ui/ReceiptEditor.h"
 #include "receipts/ui/RefreshPicture.h"
+#include "support/CuttingProxy.h"
+#include "support/TestServer.h"
 #include "support/WidgetChecks.h"
 
 #include <QAction>
@@ -222,6 +226,48 @@ private Q_SLOTS:
         QCOMPARE(desk.Price->text(), QString("238.5"));
         QCOMPARE(desk.Deposit->text(), QString("300"));
         QCOMPARE(desk.Total->text(), QString("538.50"));
+    }
+
+    // The server goes away while the operator types a room number: one note in the
+    // operator's words that takes no keys, every key typed lands in the box, and the desk
+    // reconnects by itself once the server answers again.
+    void lostServerWhileTypingTheRoomIsToldOnce()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        CuttingProxy proxy(database.Settings());
+        QVERIFY(proxy.IsListening());
+        UseServerDatabase(proxy.Settings());
+        QStringList typed;
+        QList<MessageRecorder::Message> told;
+        QString priceAfterReconnect;
+        {
+            Editor desk;
+            auto *rooms = desk.Find<QComboBox>("cbbRoomNo");
+            rooms->lineEdit()->clear();
+            desk.Messages->Clear();
+            proxy.CutAt("tb_Room", true, true);
+            QTest::keyClicks(rooms, "205");
+            typed.append(rooms->currentText());
+            QTest::keyClicks(rooms, "1");
+            typed.append(rooms->currentText());
+            told = desk.Messages->Messages;
+
+            proxy.Refuse(false);
+            rooms->lineEdit()->clear();
+            QTest::keyClicks(rooms, "101");
+            priceAfterReconnect = desk.Price->text();
+            told += desk.Messages->Messages.mid(told.size());
+        }
+        QVERIFY(proxy.HasCut());
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+        QCOMPARE(typed, QStringList({"205", "2051"}));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].Text, ReconnectingText);
+        QVERIFY(!told[0].TakesKeys);
+        QCOMPARE(priceAfterReconnect, QString("168"));
     }
 
     void refreshPicturesReloadTheLists()

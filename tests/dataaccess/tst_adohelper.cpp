@@ -93,8 +93,9 @@ private Q_SLOTS:
         RememberFailure(QSqlError());
         QVERIFY(!ExecInsert(receipt.arg("a1", "2026-12-13 08:00:00"))); // the number, in other case
         QCOMPARE(messages->Messages.size(), 1);
-        QVERIFY2(messages->Messages[0].Text.contains("\r异常类名：ConstraintError\r"),
-                 qPrintable(messages->Messages[0].Text));
+        QVERIFY2(messages->Messages[0].Details.contains("\r异常类名：ConstraintError\r"),
+                 qPrintable(messages->Messages[0].Details));
+        QCOMPARE(messages->Messages[0].Text, QString("数据库操作没有完成。\n数据不符合数据库的要求"));
         QCOMPARE(LastFailureReason(), QString("数据不符合数据库的要求"));
         QVERIFY(!ExecInsert(receipt.arg("B1", "2026-02-30 08:00:00"))); // no such day
 
@@ -193,8 +194,10 @@ private Q_SLOTS:
         RecordedMessages messages;
         QVERIFY(!Exists("tb_Nothing", "Name", "x", true));
         QCOMPARE(messages->Messages.size(), 2);
-        QVERIFY(messages->Messages[0].Text.startsWith("函数名：GetQuery\r异常类名："));
-        QVERIFY(messages->Messages[0].Text.contains("\r异常信息：no such table"));
+        // The operator reads what failed; the driver's words are in the details only.
+        QCOMPARE(messages->Messages[0].Text, QString("数据库操作没有完成。\n请把详细信息告诉系统维护人员。"));
+        QVERIFY(messages->Messages[0].Details.startsWith("函数名：GetQuery\r异常类名："));
+        QVERIFY(messages->Messages[0].Details.contains("\r异常信息：no such table"));
         QVERIFY(messages->Messages[1].Text.startsWith("函数名：Exists\r"));
         QCOMPARE(messages->Messages[1].Caption, ProgramTitle);
     }
@@ -212,7 +215,8 @@ private Q_SLOTS:
 
         QVERIFY(!ExecSql("insert into tb_Nowhere values(1)"));
         QCOMPARE(messages->Messages.size(), 1);
-        QVERIFY(messages->Messages[0].Text.startsWith("函数名：ExecSql\r"));
+        QVERIFY(messages->Messages[0].Details.startsWith("函数名：ExecSql\r"));
+        QVERIFY(!messages->Messages[0].Text.contains("tb_Nowhere"));
     }
 
     // The receipt tables refuse what does not fit, as the original engine did.
@@ -244,8 +248,8 @@ private Q_SLOTS:
         QCOMPARE(messages->Messages.size(), stored ? 0 : 1);
         // A refused value is the statement's fault, not the connection's.
         if (!stored)
-            QVERIFY2(messages->Messages[0].Text.contains("\r异常类名：ConstraintError\r"),
-                     qPrintable(messages->Messages[0].Text));
+            QVERIFY2(messages->Messages[0].Details.contains("\r异常类名：ConstraintError\r"),
+                     qPrintable(messages->Messages[0].Details));
     }
 
     void countersNeverReuseAnId()

@@ -1,4 +1,5 @@
 #include "core/StringGridModel.h"
+#include "core/ui/Mnemonics.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
 #include "support/TestSupport.h"
@@ -131,20 +132,20 @@ private Q_SLOTS:
 
         QCOMPARE(window->windowTitle(), QString("Remarks"));
         auto action = [&](const char *name) {
-            return window->findChild<QAction *>(name)->text();
+            return WithoutMnemonic(window->findChild<QAction *>(name)->text());
         };
-        QCOMPARE(window->findChild<QMenu *>("mniFile")->title(), QString("File"));
+        QCOMPARE(WithoutMnemonic(window->findChild<QMenu *>("mniFile")->title()), QString("File"));
         QCOMPARE(action("mniExit"), QString("Exit"));
-        QCOMPARE(window->findChild<QMenu *>("mniLanguage")->title(), QString("Language"));
+        QCOMPARE(WithoutMnemonic(window->findChild<QMenu *>("mniLanguage")->title()), QString("Language"));
         QCOMPARE(action("mniRuntime"), QString("Chinese"));
         QCOMPARE(action("mniRefresh"), QString("Refresh"));
         QCOMPARE(window->findChild<QLabel *>("lblName")->text(), QString("Name"));
         QCOMPARE(window->findChild<QLabel *>("lblRich")->text(), QString("<b>名称</b>"));
-        QCOMPARE(window->findChild<QPushButton *>("btnSave")->text(), QString("Save"));
+        QCOMPARE(window->findChild<QPushButton *>("btnSave")->text(), QString("&Save"));
         QCOMPARE(window->findChild<QPushButton *>("btnSave")->toolTip(), QString("Save the remark"));
-        QCOMPARE(window->findChild<QCheckBox *>("chkDeposit")->text(), QString("Deposit"));
+        QCOMPARE(WithoutMnemonic(window->findChild<QCheckBox *>("chkDeposit")->text()), QString("Deposit"));
         QCOMPARE(window->findChild<QCheckBox *>("chkDeposit")->toolTip(), QString("保存备注"));
-        QCOMPARE(window->findChild<QRadioButton *>("rbtnName")->text(), QString("Name"));
+        QCOMPARE(WithoutMnemonic(window->findChild<QRadioButton *>("rbtnName")->text()), QString("Name"));
         QCOMPARE(window->findChild<QLineEdit *>("edtName")->text(), QString("保存"));
         QCOMPARE(window->findChild<QComboBox *>("cbbName")->itemText(0), QString("保存"));
 
@@ -157,8 +158,8 @@ private Q_SLOTS:
         QCOMPARE(HeaderText(plainView, 1), QString("2"));
 
         auto *tabs = window->findChild<QTabWidget *>("pcMain");
-        QCOMPARE(tabs->tabText(0), QString("Receipts"));
-        QCOMPARE(tabs->tabText(1), QString("Name"));
+        QCOMPARE(WithoutMnemonic(tabs->tabText(0)), QString("Receipts"));
+        QCOMPARE(WithoutMnemonic(tabs->tabText(1)), QString("Name"));
         QCOMPARE(window->findChild<QGroupBox *>("gbList")->title(), QString("List"));
         QCOMPARE(window->findChild<QWidget *>("pnlTop")->property("caption").toString(), QString("Hint"));
         QVERIFY(messages->Messages.isEmpty());
@@ -173,10 +174,31 @@ private Q_SLOTS:
         auto window = MakeWindow();
         TranslateForm(window.get());
         QCOMPARE(window->windowTitle(), QString("备注管理"));
-        QCOMPARE(window->findChild<QMenu *>("mniFile")->title(), QString("文件"));
-        QCOMPARE(window->findChild<QPushButton *>("btnSave")->text(), QString("保存"));
+        QCOMPARE(WithoutMnemonic(window->findChild<QMenu *>("mniFile")->title()), QString("文件"));
+        QCOMPARE(window->findChild<QPushButton *>("btnSave")->text(), QString("保存(&S)"));
         QCOMPARE(HeaderText(window->findChild<QTableView *>("sgList"), 0), QString("序号"));
         QVERIFY(messages->Messages.isEmpty());
+    }
+
+    // A text already given its key is still found in the file by its plain text, and the
+    // translation gets a key of its own; the operator's own key in a language file is kept.
+    void accessKeysFollowTheTranslation()
+    {
+        TestAppDir app(TestAppDir::Empty);
+        WriteLanguage(app, "English", "保存=Save\n押金=&Money down\n文件=File\n");
+        SetCurrentLanguageName("简体中文");
+        auto window = MakeWindow();
+        TranslateForm(window.get()); // no file: the built-in texts get their keys
+        auto *save = window->findChild<QPushButton *>("btnSave");
+        QCOMPARE(save->text(), QString("保存(&S)"));
+        QVERIFY(TranslatableTexts(window.get()).contains("保存"));
+        SetCurrentLanguageName("English");
+        TranslateForm(window.get());
+        QCOMPARE(save->text(), QString("&Save"));
+        QCOMPARE(window->findChild<QCheckBox *>("chkDeposit")->text(), QString("&Money down"));
+        QCOMPARE(window->findChild<QMenu *>("mniFile")->title(), QString("&File"));
+        TranslateForm(window.get()); // again: nothing changes
+        QCOMPARE(save->text(), QString("&Save"));
     }
 
     // The file is read when the window is made: a change of language reaches the windows
@@ -192,8 +214,8 @@ private Q_SLOTS:
         SetCurrentLanguageName("Français");
         auto second = MakeWindow();
         TranslateForm(second.get());
-        QCOMPARE(first->findChild<QPushButton *>("btnSave")->text(), QString("Save"));
-        QCOMPARE(second->findChild<QPushButton *>("btnSave")->text(), QString("Enregistrer"));
+        QCOMPARE(first->findChild<QPushButton *>("btnSave")->text(), QString("&Save"));
+        QCOMPARE(second->findChild<QPushButton *>("btnSave")->text(), QString("&Enregistrer"));
     }
 };
 

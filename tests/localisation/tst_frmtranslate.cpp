@@ -1,5 +1,6 @@
 // The custom text editor: every change goes into the current language file at once.
 #include "core/IniHelper.h"
+#include "core/ui/Mnemonics.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/TranslationTableModel.h"
 #include "localisation/ui/ufrmTranslate.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -59,16 +61,23 @@ class TestFrmTranslate : public QObject
 private Q_SLOTS:
     void init() { SetCurrentLanguageName("简体中文"); }
 
-    void listsTheCurrentLanguageAndIsNotTranslatedItself()
+    // The window speaks the desk's language; the list holds the file Config.ini names.
+    void listsTheConfiguredLanguageInTheWindowsOwnLanguage()
     {
         TestAppDir app(TestAppDir::Empty);
         WriteLanguage("简体中文", "保存=保存\n删除=Delete\n退出=退出=离开\n关闭=关闭\n");
-        WriteLanguage("English", "自定义文字=Custom texts\n刷新数据=Refresh\n");
+        WriteLanguage("English", "自定义文字=Custom texts\n刷新数据=Reload\n默认文字=Default text\n"
+                                 "1、双击【默认文字】列的文本时，可恢复默认文字=Line one\n");
         SetCurrentLanguageName("English");
         TfrmTranslate window;
-        QCOMPARE(window.windowTitle(), QString("自定义文字"));
-        QCOMPARE(window.btnRefresh->text(), QString("刷新数据"));
-        QCOMPARE(window.sgModel->headerData(2, Qt::Horizontal).toString(), QString("自定义文字"));
+        QCOMPARE(window.windowTitle(), QString("Custom texts"));
+        QCOMPARE(WithoutMnemonic(window.btnRefresh->text()), QString("Reload"));
+        QVERIFY(!MnemonicOf(window.btnRefresh->text()).isNull());
+        QCOMPARE(window.sgModel->headerData(1, Qt::Horizontal).toString(), QString("Default text"));
+        QCOMPARE(window.sgModel->headerData(2, Qt::Horizontal).toString(), QString("Custom texts"));
+        QCOMPARE(window.sg->accessibleName(), QString("Custom texts"));
+        // A line without a translation keeps its built-in text.
+        QCOMPARE(window.lbl1->text(), QString("Line one\r\n2、当【默认文字】和【自定义文字】不相同时显示红色字体\r\n"));
         QCOMPARE(window.sgModel->rowCount(), 4);
         QCOMPARE(Row(window, 0), QStringList({"1", "保存", "保存"}));
         QCOMPARE(Row(window, 2), QStringList({"3", "退出", "退出=离开"}));
@@ -77,6 +86,42 @@ private Q_SLOTS:
         QVERIFY(!Red(window, 0, 1) && Red(window, 1, 1) && Red(window, 1, 2) && !Red(window, 1, 0));
         QVERIFY(!(window.sgModel->flags(window.sgModel->index(0, 1)) & Qt::ItemIsEditable));
         QVERIFY(window.sgModel->flags(window.sgModel->index(0, 2)) & Qt::ItemIsEditable);
+    }
+
+    // A row is red only where the operator's text differs from what the language itself
+    // ships; the restore puts that text back, not the Chinese built-in one.
+    void marksOnlyTheOperatorsOwnTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shipped");
+        QTest::newRow("Chinese") << "简体中文" << "保存";
+        QTest::newRow("English") << "English" << "Save";
+    }
+
+    void marksOnlyTheOperatorsOwnTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shipped);
+        TestAppDir app(TestAppDir::WithShippedFiles);
+        QVERIFY(IniWriteString("Main", "CurrentLanguage", language, ConfigFile));
+        SetCurrentLanguageName(language);
+        TfrmTranslate window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.sgModel->rowCount() > 100);
+        for (int row = 0; row < window.sgModel->rowCount(); ++row)
+            QVERIFY2(!Red(window, row, 2), qPrintable(Row(window, row).join(" | ")));
+
+        int save = 0;
+        while (window.sgModel->Key(save) != "保存")
+            ++save;
+        QVERIFY(window.sgModel->setData(window.sgModel->index(save, 2), QString("存盘")));
+        QVERIFY(Red(window, save, 1) && Red(window, save, 2));
+        window.sg->scrollTo(window.sgModel->index(save, 1));
+        DoubleClick(window.sg, save, 1);
+        QCOMPARE(Row(window, save).at(2), shipped);
+        QCOMPARE(IniReadString("Translations", "保存", "<none>", LanguageFilePath(language)), shipped);
+        QVERIFY(!Red(window, save, 2));
     }
 
     void editsAreWrittenAtOnce_data()

@@ -1,5 +1,6 @@
 #include "MasterDataWindows.h"
 #include "UserFixture.h"
+#include "core/ui/Mnemonics.h"
 #include "masterdata/CurrentUser.h"
 #include "masterdata/ui/ufrmUser.h"
 #include "support/TestSupport.h"
@@ -76,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(form.cbStatus->itemText(1), QString("失效"));
         QCOMPARE(form.edtPWD->echoMode(), QLineEdit::Password);
         QCOMPARE(form.edtConfPWD->echoMode(), QLineEdit::Password);
-        QCOMPARE(form.btnClean->text(), QString("重置"));
+        QCOMPARE(WithoutMnemonic(form.btnClean->text()), QString("重置"));
         QVERIFY(form.lbl6->text().startsWith("用户帐号管理提示:"));
         QVERIFY(form.lbl6->text().endsWith("只能管理自己的帐号"));
         QVERIFY(form.btnAdd->isEnabled());

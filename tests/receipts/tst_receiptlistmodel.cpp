@@ -265,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(!LoadReceiptList(ReceiptListFilter::All, Today, &model));
         QCOMPARE(model.rowCount(), int(Fixture.size()));
         QCOMPARE((*FMessages)->Messages.size(), 1);
-        QVERIFY((*FMessages)->Messages[0].Text.contains("tb_ReceiptMain", Qt::CaseInsensitive));
+        QVERIFY((*FMessages)->Messages[0].Details.contains("tb_ReceiptMain", Qt::CaseInsensitive));
     }
 
 private:

@@ -16,6 +16,17 @@ void MessageRecorder::Show(MessageKind kind, const QString &caption, const QStri
     Messages.append({kind, caption, text});
 }
 
+void MessageRecorder::ShowWithDetails(MessageKind kind, const QString &caption, const QString &text,
+                                      const QString &details)
+{
+    Messages.append({kind, caption, text, details});
+}
+
+void MessageRecorder::Notify(const QString &caption, const QString &text)
+{
+    Messages.append({MessageKind::Info, caption, text, QString(), false});
+}
+
 bool MessageRecorder::Confirm(const QString &question)
 {
     Questions.append(question);

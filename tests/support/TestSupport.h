@@ -19,9 +19,14 @@ public:
         MessageKind Kind;
         QString Caption;
         QString Text;
+        QString Details;       // the folded technical part, if any
+        bool TakesKeys = true; // false for a note that leaves the focus where it is
     };
 
     void Show(MessageKind kind, const QString &caption, const QString &text) override;
+    void ShowWithDetails(MessageKind kind, const QString &caption, const QString &text,
+                         const QString &details) override;
+    void Notify(const QString &caption, const QString &text) override;
     bool Confirm(const QString &question) override;
 
     QList<Message> Messages;

@@ -2,6 +2,7 @@
 
 #include "core/IniHelper.h"
 #include "core/ui/ControlBuilder.h"
+#include "core/ui/Mnemonics.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/ServerDatabase.h"
@@ -125,7 +126,9 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
     for (QLineEdit *edit : {edDataSource, edtPort, edDatabase, edUserID, edPassword})
         connect(edit, &QLineEdit::returnPressed, this, &TfrmSqlServer::btnSaveClick);
     InstallEscapeCloses(this);
-    // Not translated: the settings of a server are read by whoever installs it.
+    // Not translated: the settings of a server are read by whoever installs it. Its keys
+    // work all the same.
+    GiveMnemonics(this);
     setFixedSize(sizeHint().expandedTo(QSize(480, 380)));
 }
 

@@ -21,8 +21,10 @@ int BindComboBox1(QComboBox *combo, const QString &sql, const QString &column)
         return 0;
     QSqlQuery query;
     if (!GetQuery(query, sql)) {
-        ShowErrorReport(FunctionName, DatabaseErrorClass,
-                        QStringLiteral("Cannot perform this operation on a closed dataset"));
+        // A broken server connection has been told already, in the operator's words.
+        if (!WaitingForServer())
+            ShowErrorReport(FunctionName, DatabaseErrorClass,
+                            QStringLiteral("Cannot perform this operation on a closed dataset"));
         return 0;
     }
     combo->clear();

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "common/MessageText.h"
+#include "core/ui/Mnemonics.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,9 +26,11 @@ QString ChooseSaveFile(QWidget *parent, const QString &title, const QString &pro
 {
     // The file type is named in the interface language, like the rest of the dialog.
     const QString shownFilter = TranslatedMessage(filter);
+    // The title is often the text of the button that asked, which carries its access key.
+    const QString shownTitle = WithoutMnemonic(title);
     QString path = InstalledChooser()
-                       ? InstalledChooser()(parent, title, proposedPath, shownFilter)
-                       : QFileDialog::getSaveFileName(parent, title, proposedPath, shownFilter);
+                       ? InstalledChooser()(parent, shownTitle, proposedPath, shownFilter)
+                       : QFileDialog::getSaveFileName(parent, shownTitle, proposedPath, shownFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultSuffix;
     if (!path.isEmpty())

@@ -22,17 +22,42 @@ QMessageBox::Icon IconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Error reports separate their lines with a bare carriage return.
+QString LineBreaks(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 } // namespace
 
 void WidgetMessagePresenter::Show(MessageKind kind, const QString &caption, const QString &text)
 {
-    // Error reports separate their lines with a bare carriage return.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(IconOf(kind), caption, shown, QMessageBox::Ok, QApplication::activeWindow());
+    ShowWithDetails(kind, caption, text, QString());
+}
+
+void WidgetMessagePresenter::ShowWithDetails(MessageKind kind, const QString &caption, const QString &text,
+                                             const QString &details)
+{
+    QMessageBox box(IconOf(kind), caption, LineBreaks(text), QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(TranslatedMessage(QStringLiteral("确定")));
+    // Qt's own "Show Details..." button, in the language of Qt's translations.
+    if (!details.isEmpty())
+        box.setDetailedText(LineBreaks(details));
     box.exec();
+}
+
+void WidgetMessagePresenter::Notify(const QString &caption, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, caption, LineBreaks(text), QMessageBox::Ok,
+                                QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(TranslatedMessage(QStringLiteral("确定")));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->show();
 }
 
 bool WidgetMessagePresenter::Confirm(const QString &question)

@@ -1,6 +1,7 @@
 #include "WindowConventions.h"
 
 #include "core/NumberInput.h"
+#include "core/ui/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -149,7 +150,7 @@ QString ShownToolTip(const QAbstractButton *button)
         return button->toolTip();
     // A button without a tip of its own names itself before its key.
     const QString tip
-        = button->toolTip().isEmpty() ? QString(button->text()).remove(QLatin1Char('&')) : button->toolTip();
+        = button->toolTip().isEmpty() ? WithoutMnemonic(button->text()) : button->toolTip();
     return tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }
 
@@ -176,6 +177,7 @@ void GiveShortcut(QAbstractButton *button, const QKeySequence &keys)
 {
     if (button == nullptr)
         return;
+    KeepAccessKey(button);
     button->setShortcut(keys);
     const QString name = QStringLiteral("ShortcutTip");
     if (button->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)

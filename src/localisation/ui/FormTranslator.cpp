@@ -1,5 +1,6 @@
 #include "FormTranslator.h"
 
+#include "core/ui/Mnemonics.h"
 #include "localisation/LanguageHelper.h"
 
 #include <QAbstractButton>
@@ -51,7 +52,8 @@ void VisitButton(const TextVisitor &visit, QAbstractButton *button)
     // A tool button that shows an action takes its texts from the action.
     if (auto *toolButton = qobject_cast<QToolButton *>(button); toolButton && toolButton->defaultAction())
         return;
-    visit(button->text(), [button](const QString &t) { button->setText(t); });
+    // A language file knows a button by its text without the access key.
+    visit(WithoutMnemonic(button->text()), [button](const QString &t) { button->setText(t); });
     if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
         return;
     visit(button->toolTip(), [button](const QString &t) { button->setToolTip(t); });
@@ -85,7 +87,7 @@ void VisitWidget(const TextVisitor &visit, QWidget *widget)
         VisitHeader(visit, view);
     } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
         for (int page = 0; page < tabs->count(); ++page)
-            visit(tabs->tabText(page), [tabs, page](const QString &t) { tabs->setTabText(page, t); });
+            visit(WithoutMnemonic(tabs->tabText(page)), [tabs, page](const QString &t) { tabs->setTabText(page, t); });
     } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
         visit(group->title(), [group](const QString &t) { group->setTitle(t); });
     }
@@ -130,7 +132,7 @@ void VisitWindowTexts(QWidget *window, const TextVisitor &visit)
     // Each text is visited exactly once, so a value that is itself a key elsewhere in
     // the file is not translated a second time.
     for (QAction *action : WindowActions(window, widgets))
-        visit(action->text(), [action](const QString &t) { action->setText(t); });
+        visit(WithoutMnemonic(action->text()), [action](const QString &t) { action->setText(t); });
     for (QWidget *widget : widgets)
         VisitWidget(visit, widget);
 }
@@ -146,15 +148,19 @@ void TranslateForm(QWidget *window)
 
 void TranslateForm(QWidget *window, const LanguageTable &language)
 {
-    if (window == nullptr || language.IsEmpty())
+    if (window == nullptr)
         return;
-    VisitWindowTexts(window,
-                     [&language](const QString &text, const std::function<void(const QString &)> &set) {
-                         // Written back only when the language changes it.
-                         const QString translated = language.Translate(text);
-                         if (translated != text)
-                             set(translated);
-                     });
+    if (!language.IsEmpty()) {
+        VisitWindowTexts(window,
+                         [&language](const QString &text, const std::function<void(const QString &)> &set) {
+                             // Written back only when the language changes it.
+                             const QString translated = language.Translate(text);
+                             if (translated != text)
+                                 set(translated);
+                         });
+    }
+    // The keys follow the texts the window ends up with, in whichever language.
+    GiveMnemonics(window);
 }
 
 QStringList TranslatableTexts(QWidget *window)

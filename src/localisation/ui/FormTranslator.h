@@ -11,7 +11,8 @@ class QWidget;
 // button texts, table header labels, tab titles, group box titles and the "caption"
 // property of panels. Edit boxes and combo box items keep their texts. Called once when a
 // window is created, after it has filled the texts to translate (for example the grid
-// headers); the language file is read once per call.
+// headers); the language file is read once per call. Then every menu entry and button gets
+// its access key (GiveMnemonics), also where the language translates nothing.
 void TranslateForm(QWidget *window);
 void TranslateForm(QWidget *window, const LanguageTable &language);
 

@@ -2,7 +2,9 @@
 
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/WindowConventions.h"
+#include "localisation/LanguageHelper.h"
 #include "localisation/TranslationTableModel.h"
+#include "localisation/ui/FormTranslator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,10 +19,11 @@ TfrmTranslate::TfrmTranslate(QWidget *parent)
     setObjectName(QStringLiteral("frmTranslate"));
     setWindowTitle(QStringLiteral("自定义文字"));
 
-    lbl1 = Named(new QLabel(QStringLiteral("1、双击【默认文字】列的文本时，可恢复默认文字\r\n"
-                                           "2、当【默认文字】和【自定义文字】不相同时显示红色字体\r\n"),
-                            this),
-                 "lbl1");
+    // Two lines, each looked up by itself: a key of a language file holds no line break.
+    const QStringList instructions{QStringLiteral("1、双击【默认文字】列的文本时，可恢复默认文字"),
+                                   QStringLiteral("2、当【默认文字】和【自定义文字】不相同时显示红色字体")};
+    lbl1 = Named(new QLabel(this), "lbl1");
+    lbl1->setTextFormat(Qt::PlainText);
     btnRefresh = Named(new QPushButton(QStringLiteral("刷新数据"), this), "btnRefresh");
 
     sgModel = new TranslationTableModel(this);
@@ -53,7 +56,13 @@ TfrmTranslate::TfrmTranslate(QWidget *parent)
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmTranslate::LoadList);
     connect(sg, &QTableView::doubleClicked, this, &TfrmTranslate::sgDblClick);
     InstallEscapeCloses(this);
-    // Not translated: this window edits the translations, its own texts stay put.
+    // In the operator's language like every other window, or an English desk would meet
+    // a Chinese window here; the list itself shows the file's texts as they are.
+    TranslateForm(this);
+    QString text;
+    for (const QString &line : instructions)
+        text += TranslateText(line) + QStringLiteral("\r\n");
+    lbl1->setText(text);
     resize(720, 560);
     LoadList();
 }

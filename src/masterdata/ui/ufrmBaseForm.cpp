@@ -160,6 +160,15 @@ void TfrmBaseForm::showEvent(QShowEvent *event)
 
 void TfrmBaseForm::keyPressEvent(QKeyEvent *event)
 {
+    // Enter on a row of the list takes it into the edit area, as a click there does; it
+    // must not reach "增加", which would store the shown row a second time.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() == sgList) {
+        if (sgList->currentIndex().isValid())
+            sgListClick();
+        event->accept();
+        return;
+    }
     if (!PressDefaultButton(this, event, btnAdd))
         QWidget::keyPressEvent(event);
 }

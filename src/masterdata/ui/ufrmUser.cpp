@@ -114,10 +114,11 @@ TfrmUser::TfrmUser(QWidget *parent)
     setTabOrder(edtPWD, edtConfPWD);
     setTabOrder(edtConfPWD, cbStatus);
     setTabOrder(cbStatus, cbPower);
-    setTabOrder(cbPower, btnAdd);
-    setTabOrder(btnAdd, btnUpdate);
-    setTabOrder(btnUpdate, btnDelete);
-    setTabOrder(btnDelete, btnClean);
+    // The buttons as the eye meets them, left to right, as in the rooms and remarks.
+    setTabOrder(cbPower, btnClean);
+    setTabOrder(btnClean, btnDelete);
+    setTabOrder(btnDelete, btnUpdate);
+    setTabOrder(btnUpdate, btnAdd);
 
     InitUserGrid();
     FormCreate();
