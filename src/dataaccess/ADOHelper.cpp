@@ -15,15 +15,16 @@ QString ErrorMessage(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+// Per thread, as the connections are: a store call on its own thread explains its own failures.
 QString &LastReason()
 {
-    static QString reason;
+    thread_local QString reason;
     return reason;
 }
 
 bool &LastWasBusy()
 {
-    static bool busy = false;
+    thread_local bool busy = false;
     return busy;
 }
 
@@ -66,7 +67,7 @@ bool TestConnection(int timeoutSeconds)
 
 QSqlDatabase DatabaseConnection()
 {
-    return QSqlDatabase::database(ProgramConnectionName, false);
+    return QSqlDatabase::database(ThreadConnectionName(), false);
 }
 
 void ReportStatementError(const QString &functionName, const QSqlError &error)
@@ -168,7 +169,14 @@ std::unique_ptr<RowReader> ReadRows(const QString &sql, const QVariantList &valu
 {
     if (!TestConnection(3))
         return nullptr;
-    return CurrentDatabase().Rows(sql, values);
+    Database &database = CurrentDatabase();
+    std::unique_ptr<RowReader> rows = database.Rows(sql, values);
+    // The server ended the session while this thread had nothing to do on it (a restart,
+    // an idle cut), and a store call on a thread of its own has just written: read it on a
+    // new connection instead of reporting the old one gone.
+    if (rows->Failed() && database.ReopenAfterLostRead(rows->Error()))
+        rows = database.Rows(sql, values);
+    return rows;
 }
 
 bool GetQuery(QSqlQuery &query, const QString &sql)

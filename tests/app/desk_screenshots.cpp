@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +95,23 @@ int main(int argc, char *argv[])
         // The largest prices are shown whole.
         desk.Editor->edtPrice->setText("99999999999.99");
         saved = Save(desk, folder + "main-window" + suffix + ".png") && saved;
+
+        // The desk while an add waits for the database: another connection holds the file.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            other.setDatabaseName(app.DatabasePath());
+            QSqlQuery holding(other);
+            if (!other.open() || !holding.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                saved = false;
+            QTimer::singleShot(1500, &desk, [&] {
+                saved = desk.grab().save(folder + "main-window-waiting" + suffix + ".png") && saved;
+            });
+            AddReceipt(desk, "101", "128", "王五");
+            holding.exec(QStringLiteral("ROLLBACK"));
+            holding = QSqlQuery();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        }
 
         QFileDialog dialog(&desk, desk.grpHistory->btnExportExcel->text(), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));

@@ -19,6 +19,8 @@ public:
         MessageKind Kind;
         QString Caption;
         QString Text;
+        // A box shown by another thread than the windows' one would crash the program.
+        bool FromWindowThread = true;
     };
 
     void Show(MessageKind kind, const QString &caption, const QString &text) override;
