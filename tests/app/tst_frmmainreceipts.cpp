@@ -75,6 +75,32 @@ void DoubleClickRow(TfrmMain &form, int row)
     form.sgHistory->setCurrentIndex(index);
     form.sgHistoryDblClick(index);
 }
+// Another desk in the middle of an add: it holds the server's counter row until Release().
+class CounterHeldByAnotherDesk
+{
+public:
+    explicit CounterHeldByAnotherDesk(const ServerSettings &server)
+        : FOther(OpenServerConnection(server, FName))
+        , FHolding(FOther)
+    {
+        Held = FHolding.exec("begin") && FHolding.exec("select Value from tb_Counter for update");
+    }
+    ~CounterHeldByAnotherDesk()
+    {
+        FHolding = QSqlQuery();
+        FOther = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    bool Release() { return FHolding.exec("rollback"); }
+
+    bool Held = false;
+
+private:
+    const QString FName = "other desk";
+    QSqlDatabase FOther;
+    QSqlQuery FHolding;
+};
+
 // Stands in for the preview and the printer: remembers what would have been shown.
 class RecordedPrints : public ReceiptPrintDialogs
 {
@@ -155,48 +181,12 @@ private Q_SLOTS:
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000003"));
     }
 
-    // Another desk holds the counter past the lock timeout: the add says so once, a click
-    // given while it waited starts no second add, the editor keeps what was typed, and the
-    // add goes through once the other desk is done.
-    void aBusyServerKeepsTheEditorAndTakesOneClick()
-    {
-        QSKIP_WITHOUT_TEST_SERVER();
-        TestBackend server(true);
-        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
-        DeskFixture desk;
-        TfrmMain &form = desk.Show();
-        QSqlDatabase other = OpenServerConnection(server.Settings(), "other desk");
-        QSqlQuery holding(other);
-        QVERIFY(holding.exec("begin"));
-        QVERIFY(holding.exec("select Value from tb_Counter for update"));
-        FillReceipt(form, "0000001", {{1, "张三"}});
-        QPushButton *add = form.Editor->btnOnlyAdd;
-        const QPoint middle = add->rect().center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(add, new QMouseEvent(type, middle, add->mapToGlobal(middle),
-                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        form.btnOnlyAddClick();
-        QCoreApplication::processEvents();
-        QCOMPARE(desk.Messages->Texts(), QStringList{BusyText});
-        QVERIFY(add->isEnabled());
-        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000001"));
-        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
-
-        QVERIFY(holding.exec("rollback"));
-        desk.Messages->Clear();
-        QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(desk.Messages->Texts(), QStringList());
-        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
-        holding = QSqlQuery();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other desk");
-    }
-
     // Another desk holds the counter while 新增 is pressed: the add waits off the window's
     // thread. The window goes on handling its events, says it waits, keeps the add buttons
-    // off and takes no second press; after the lock timeout it says the other desk is busy,
-    // the editor still holds the receipt and what was typed meanwhile; once the other desk
-    // is done, one add goes through.
+    // off and takes no second press (neither one queued before the add began nor one given
+    // while it waits); after the lock timeout it says once that the other desk is busy, the
+    // editor still holds the receipt and what was typed meanwhile; once the other desk is
+    // done, one add goes through.
     void theDeskKeepsGoingWhileAnAddWaitsForAnotherDesk()
     {
         QSKIP_WITHOUT_TEST_SERVER();
@@ -204,10 +194,8 @@ private Q_SLOTS:
         QVERIFY2(server.IsValid(), qPrintable(server.Error()));
         DeskFixture desk;
         TfrmMain &form = desk.Show();
-        QSqlDatabase other = OpenServerConnection(server.Settings(), "other desk");
-        QSqlQuery holding(other);
-        QVERIFY(holding.exec("begin"));
-        QVERIFY(holding.exec("select Value from tb_Counter for update"));
+        CounterHeldByAnotherDesk otherDesk(server.Settings());
+        QVERIFY(otherDesk.Held);
         FillReceipt(form, "0000001", {{1, "张三"}});
         QLineEdit *remark = form.Editor->cbbRemarkMain->lineEdit();
         remark->setFocus();
@@ -231,6 +219,10 @@ private Q_SLOTS:
             }
         });
         ticker.start();
+        const QPoint middle = add->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(add, new QMouseEvent(type, middle, add->mapToGlobal(middle),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(add, Qt::LeftButton);
@@ -248,15 +240,12 @@ private Q_SLOTS:
         QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
         QCOMPARE(ListedNumbers(form), QStringList());
 
-        QVERIFY(holding.exec("rollback"));
+        QVERIFY(otherDesk.Release());
         desk.Messages->Clear();
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000002"));
-        holding = QSqlQuery();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other desk");
     }
 
     // What the store reports while it works on its own thread (the database's error report,
