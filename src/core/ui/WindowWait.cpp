@@ -67,11 +67,12 @@ bool IsPointing(QEvent::Type type)
 
 WindowWait::WindowWait(QWidget *control, const QList<QObject *> &controls)
     : FWindow(control->window())
+    , FWaiting(FWindow.data())
     , FNoteTimer(new QTimer(this))
     , FStatusBar(FWindow->findChild<QStatusBar *>())
     , FNote(TranslatedMessage(QStringLiteral("正在等待数据库，请稍候…")))
 {
-    WaitingWindows().append(FWindow.data());
+    WaitingWindows().append(FWaiting);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FBusy = true;
     // Turning the pressed button off moves the focus on; it comes back when the work is done.
@@ -93,7 +94,7 @@ WindowWait::~WindowWait()
 {
     EndBusy();
     qApp->removeEventFilter(this);
-    WaitingWindows().removeOne(FWindow.data());
+    WaitingWindows().removeOne(FWaiting);
     // Into the field they were typed into, after the outcome was shown, as if typed now.
     // Keys given to anything else (a button that took the focus, a list) were commands
     // and go the way of the clicks: a Space on a button would press it.

@@ -63,6 +63,8 @@ private:
     void EndBusy();
 
     QPointer<QWidget> FWindow;
+    // As listed among the waiting windows, even if the window went meanwhile.
+    const QWidget *FWaiting;
     QPointer<QWidget> FFocus;
     QList<QPointer<QObject>> FDisabled;
     QTimer *FNoteTimer;
