@@ -179,6 +179,23 @@ private Q_SLOTS:
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000003"));
+
+        // The add's own connection went with its thread: only the window's stays, so a
+        // restore, which waits until no desk is connected, is not held up by an idle one.
+        {
+            QSqlDatabase counting = OpenServerConnection(server.Settings(), "counting");
+            const auto otherSessions = [&counting] {
+                QSqlQuery sessions(counting);
+                return sessions.exec("select count(*) from pg_stat_activity "
+                                     "where datname = current_database() and pid <> pg_backend_pid()")
+                               && sessions.next()
+                           ? sessions.value(0).toInt()
+                           : -1;
+            };
+            // A closed session takes a moment to leave the server's list.
+            QTRY_COMPARE_WITH_TIMEOUT(otherSessions(), 1, 5000);
+        }
+        QSqlDatabase::removeDatabase("counting");
     }
 
     // Another desk holds the counter while 新增 is pressed: the add waits off the window's
