@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include "common/HeldMessages.h"
 #include "common/MessageText.h"
 
 #include <cstdio>
@@ -32,7 +33,68 @@ std::unique_ptr<MessagePresenter> &Installed()
     return presenter;
 }
 
+MessageHold *&ThreadHold()
+{
+    thread_local MessageHold *hold = nullptr;
+    return hold;
+}
+
+// True when the calling thread holds its boxes; the message is then kept, not shown.
+bool Held(MessageKind kind, const QString &text, const QString &functionName = QString(),
+          const QString &className = QString())
+{
+    MessageHold *hold = ThreadHold();
+    if (hold == nullptr)
+        return false;
+    hold->Add({kind, text, functionName, className});
+    return true;
+}
+
 } // namespace
+
+MessageHold::MessageHold()
+    : FOuter(ThreadHold())
+{
+    ThreadHold() = this;
+}
+
+MessageHold::~MessageHold()
+{
+    ThreadHold() = FOuter;
+}
+
+MessageHold *ThreadMessageHold()
+{
+    return ThreadHold();
+}
+
+void ShowHeldMessages(const QList<HeldMessage> &messages)
+{
+    for (const HeldMessage &message : messages) {
+        if (message.Through == HeldMessage::Call::StatementError) {
+            ShowStatementError(message.Reason, message.FunctionName, message.ClassName, message.Text);
+            continue;
+        }
+        if (message.Through == HeldMessage::Call::ConnectionLost) {
+            ShowConnectionLost(message.Text);
+            continue;
+        }
+        switch (message.Kind) {
+        case MessageKind::Done:
+            ShowDoneBox(message.Text);
+            break;
+        case MessageKind::Error:
+            ShowErrorBox(message.Text);
+            break;
+        case MessageKind::Info:
+            ShowInfoBox(message.Text);
+            break;
+        case MessageKind::Report:
+            ShowErrorReport(message.FunctionName, message.ClassName, message.Text);
+            break;
+        }
+    }
+}
 
 void SetMessagePresenter(std::unique_ptr<MessagePresenter> presenter)
 {
@@ -72,24 +134,32 @@ QString TranslatedMessage(const QString &text)
 
 void ShowDoneBox(const QString &text)
 {
+    if (Held(MessageKind::Done, text))
+        return;
     CurrentMessagePresenter().Show(MessageKind::Done, TranslatedMessage(QStringLiteral("完成")),
                                    TranslatedMessage(text));
 }
 
 void ShowErrorBox(const QString &text)
 {
+    if (Held(MessageKind::Error, text))
+        return;
     CurrentMessagePresenter().Show(MessageKind::Error, TranslatedMessage(QStringLiteral("错误")),
                                    TranslatedMessage(text));
 }
 
 void ShowInfoBox(const QString &text)
 {
+    if (Held(MessageKind::Info, text))
+        return;
     CurrentMessagePresenter().Show(MessageKind::Info, TranslatedMessage(QStringLiteral("提示")),
                                    TranslatedMessage(text));
 }
 
 bool ConfirmBox(const QString &question)
 {
+    if (ThreadHold() != nullptr)
+        return false;
     return CurrentMessagePresenter().Confirm(TranslatedMessage(question));
 }
 
@@ -103,6 +173,8 @@ QString ErrorReportText(const QString &functionName, const QString &className, c
 
 void ShowErrorReport(const QString &functionName, const QString &className, const QString &message)
 {
+    if (Held(MessageKind::Report, message, functionName, className))
+        return;
     CurrentMessagePresenter().Show(MessageKind::Report, ProgramTitle,
                                    ErrorReportText(functionName, className, message));
 }
@@ -110,6 +182,10 @@ void ShowErrorReport(const QString &functionName, const QString &className, cons
 void ShowStatementError(const QString &reason, const QString &functionName, const QString &className,
                         const QString &message)
 {
+    if (MessageHold *hold = ThreadHold()) {
+        hold->Add({MessageKind::Report, message, functionName, className, HeldMessage::Call::StatementError, reason});
+        return;
+    }
     // Each line by itself, so both are found in the language file.
     const QString text
         = QStringLiteral("数据库操作没有完成。\n")
@@ -120,5 +196,9 @@ void ShowStatementError(const QString &reason, const QString &functionName, cons
 
 void ShowConnectionLost(const QString &reason)
 {
+    if (MessageHold *hold = ThreadHold()) {
+        hold->Add({MessageKind::Info, reason, QString(), QString(), HeldMessage::Call::ConnectionLost, QString()});
+        return;
+    }
     CurrentMessagePresenter().Notify(ProgramTitle, TranslatedMessage(reason));
 }

@@ -15,21 +15,23 @@ QString ErrorMessage(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+// Per thread, as the connections are: a store call on its own thread explains its own failures.
 QString &LastReason()
 {
-    static QString reason;
+    thread_local QString reason;
     return reason;
 }
 
 bool &LastWasBusy()
 {
-    static bool busy = false;
+    thread_local bool busy = false;
     return busy;
 }
 
-bool &ConnectionLossTold()
+std::atomic<bool> &ConnectionLossTold()
 {
-    static bool told = false;
+    // One for the program: the store's own threads lose the same server.
+    static std::atomic<bool> told = false;
     return told;
 }
 
@@ -80,7 +82,7 @@ bool WaitingForServer()
 
 QSqlDatabase DatabaseConnection()
 {
-    return QSqlDatabase::database(ProgramConnectionName, false);
+    return QSqlDatabase::database(ThreadConnectionName(), false);
 }
 
 void ReportStatementError(const QString &functionName, const QSqlError &error)
@@ -191,7 +193,14 @@ std::unique_ptr<RowReader> ReadRows(const QString &sql, const QVariantList &valu
 {
     if (!TestConnection(3))
         return nullptr;
-    return CurrentDatabase().Rows(sql, values);
+    Database &database = CurrentDatabase();
+    std::unique_ptr<RowReader> rows = database.Rows(sql, values);
+    // The server ended the session while this thread had nothing to do on it (a restart,
+    // an idle cut), and a store call on a thread of its own has just written: read it on a
+    // new connection instead of reporting the old one gone.
+    if (rows->Failed() && database.ReopenAfterLostRead(rows->Error()))
+        rows = database.Rows(sql, values);
+    return rows;
 }
 
 std::unique_ptr<RowReader> SearchReceiptRows(const QString &text, int limit)

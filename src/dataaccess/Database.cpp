@@ -2,7 +2,12 @@
 
 #include "dataaccess/ServerDatabase.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QThread>
+#include <QThreadStorage>
+
+#include <atomic>
 
 namespace {
 
@@ -12,7 +17,62 @@ std::unique_ptr<Database> &Current()
     return current;
 }
 
+quint64 NextEngineSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+bool OnWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application == nullptr || QThread::currentThread() == application->thread();
+}
+
+void CloseConnection(const QString &name)
+{
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A thread's own connection goes with the thread: a server counts it as a desk (a restore
+// waits for it) and a file stays open while it is.
+struct ThreadConnection
+{
+    QString Name;
+    ~ThreadConnection() { CloseConnection(Name); }
+};
+
+QThreadStorage<ThreadConnection *> &ThreadConnections()
+{
+    static QThreadStorage<ThreadConnection *> connections;
+    return connections;
+}
+
 } // namespace
+
+Database::Database()
+    : FSerial(NextEngineSerial())
+{}
+
+QString ThreadConnectionName()
+{
+    if (OnWindowThread())
+        return ProgramConnectionName;
+    QThreadStorage<ThreadConnection *> &connections = ThreadConnections();
+    if (!connections.hasLocalData()) {
+        static std::atomic<quint64> threads{0};
+        connections.setLocalData(
+            new ThreadConnection{ProgramConnectionName + QStringLiteral("-thread-") + QString::number(++threads)});
+    }
+    return connections.localData()->Name;
+}
 
 void UseDatabase(std::unique_ptr<Database> database)
 {
@@ -46,12 +106,5 @@ void UseServerDatabase(const std::optional<ServerSettings> &server)
 
 void RemoveProgramConnection()
 {
-    if (!QSqlDatabase::contains(ProgramConnectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(ProgramConnectionName);
+    CloseConnection(ThreadConnectionName());
 }

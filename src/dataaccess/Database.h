@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DatabaseBackups;
 struct ServerSettings;
@@ -73,6 +74,7 @@ public:
 class Database
 {
 public:
+    Database();
     virtual ~Database() = default;
 
     // A statement of the Jet dialect in the engine's own.
@@ -95,6 +97,11 @@ public:
     virtual void NoteFailure(const QSqlError &error) = 0;
     // Whether it gave up waiting for a lock another connection holds.
     virtual bool IsBusy(const QSqlError &error) const = 0;
+    // A read that failed because the connection went, outside a transaction: the loss is
+    // noted and the connection opened again; true when the read may run once more on it.
+    // Another thread's connection may have stored since, so the read is worth repeating
+    // rather than reporting.
+    virtual bool ReopenAfterLostRead(const QSqlError &error) = 0;
     // Why the program's connection could not be opened, when the engine can say more than
     // that it failed.
     virtual QString ConnectionError() const = 0;
@@ -135,6 +142,21 @@ public:
     // card or plate holds the text, in any letter case, with the columns of the history
     // list, newest number first (after TestConnection).
     virtual std::unique_ptr<RowReader> SearchReceipts(const QString &text, int limit) = 0;
+protected:
+    // What the engine keeps about the calling thread's connection (which file it opened,
+    // whether a transaction is open on it, ...): each thread has a connection of its own,
+    // so each has its own of these. Made afresh for another engine of the process.
+    template<typename State>
+    State &ThisThread() const
+    {
+        thread_local std::pair<quint64, State> mine{0, State()};
+        if (mine.first != FSerial)
+            mine = {FSerial, State()};
+        return mine.second;
+    }
+
+private:
+    const quint64 FSerial;
 };
 
 // The local file at databaseFile (empty: DatabaseFilePath(), looked up at each use);
@@ -154,7 +176,12 @@ Database &CurrentDatabase();
 // error report.
 QString ErrorTypeName(const QSqlError &error);
 
-// The name of the program's connection, the one DatabaseConnection() gives.
+// The name of the program's connection on the windows' thread. Qt binds a connection to
+// the thread that opened it, so a store call run on a thread of its own works on a
+// connection of that thread, with the same settings: opened on its first use and closed
+// when the thread ends.
 inline const QString ProgramConnectionName = QStringLiteral("piaofang");
-// Closes and forgets the program's connection, if there is one.
+// The name of the calling thread's connection, the one DatabaseConnection() gives.
+QString ThreadConnectionName();
+// Closes and forgets the calling thread's connection, if there is one.
 void RemoveProgramConnection();

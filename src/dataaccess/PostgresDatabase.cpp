@@ -191,22 +191,22 @@ public:
     bool TestConnection(int) override
     {
         {
-            QSqlDatabase db = QSqlDatabase::database(ProgramConnectionName, false);
+            QSqlDatabase db = DatabaseConnection();
             if (db.isValid() && db.isOpen()) {
-                if (!FSuspect)
+                if (!Mine().Suspect)
                     return true;
                 // A lost connection is never silently replaced inside a transaction: the
                 // statements after the loss would run outside it.
-                if (FInTransaction)
+                if (Mine().InTransaction)
                     return false;
                 QSqlQuery ping(db);
                 if (ping.exec(QStringLiteral("select 1"))) {
-                    FSuspect = false;
+                    Mine().Suspect = false;
                     return true;
                 }
             }
         }
-        if (FInTransaction)
+        if (Mine().InTransaction)
             return false;
         return Open();
     }
@@ -214,9 +214,9 @@ public:
     void Close() override
     {
         RemoveProgramConnection();
-        FSuspect = false;
-        FInTransaction = false;
-        FTransactionFailed = false;
+        Mine().Suspect = false;
+        Mine().InTransaction = false;
+        Mine().TransactionFailed = false;
     }
 
     // The driver reads a forward-only result row by row and drops the rest when the next
@@ -277,14 +277,22 @@ public:
     // has been given up by the server.
     void NoteFailure(const QSqlError &) override
     {
-        FSuspect = true;
-        FTransactionFailed = FInTransaction;
+        Mine().Suspect = true;
+        Mine().TransactionFailed = Mine().InTransaction;
+    }
+
+    bool ReopenAfterLostRead(const QSqlError &error) override
+    {
+        if (!error.isValid() || !IsLostConnection(error) || Mine().InTransaction)
+            return false;
+        Mine().Suspect = true;
+        return TestConnection(3);
     }
 
     QString ConnectionError() const override
     {
         // libpq indents its continuation lines with tabs, which a message box shows as gaps.
-        QStringList lines = FOpenError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = Mine().OpenError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &line : lines)
             line = line.trimmed();
         lines.removeAll(QString());
@@ -298,16 +306,16 @@ public:
             ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
             return false;
         }
-        FInTransaction = true;
-        FTransactionFailed = false;
-        FCommitReplyLost = false;
+        Mine().InTransaction = true;
+        Mine().TransactionFailed = false;
+        Mine().CommitReplyLost = false;
         // The transaction's own id is what can tell, after a lost reply to its COMMIT,
         // whether the server kept it: what it wrote cannot, as another desk may store the
         // same number with the same room in the same second once it was rolled back.
         QSqlQuery id(DatabaseConnection());
-        FTransactionId
+        Mine().TransactionId
             = id.exec(QStringLiteral("select txid_current()")) && id.next() ? id.value(0).toLongLong() : 0;
-        if (FTransactionId == 0) {
+        if (Mine().TransactionId == 0) {
             ReportStatementError(QStringLiteral("ExecSql"), id.lastError());
             RollbackWriteTransaction();
             return false;
@@ -317,7 +325,7 @@ public:
 
     bool CommitWriteTransaction() override
     {
-        if (FTransactionFailed) {
+        if (Mine().TransactionFailed) {
             // The server has already given the transaction up; its COMMIT would answer with a
             // rollback that looks like success. The failed statement was reported.
             RollbackWriteTransaction();
@@ -325,22 +333,22 @@ public:
         }
         QSqlQuery query(DatabaseConnection());
         const bool committed = query.exec(QStringLiteral("COMMIT"));
-        FInTransaction = false;
+        Mine().InTransaction = false;
         if (committed)
             return true;
         const QSqlError error = query.lastError();
-        FCommitReplyLost = IsLostConnection(error);
+        Mine().CommitReplyLost = IsLostConnection(error);
         query.exec(QStringLiteral("ROLLBACK"));
         ReportStatementError(QStringLiteral("ExecSql"), error);
         return false;
     }
 
-    bool CommitReplyLost() const override { return FCommitReplyLost; }
+    bool CommitReplyLost() const override { return Mine().CommitReplyLost; }
 
     std::optional<bool> SettleLostCommit() override
     {
-        const qint64 lost = FSessionId;
-        const qint64 transaction = FTransactionId;
+        const qint64 lost = Mine().SessionId;
+        const qint64 transaction = Mine().TransactionId;
         // A server that restarts takes a few seconds to take sessions again.
         bool connected = false;
         for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
@@ -392,8 +400,8 @@ public:
     void RollbackWriteTransaction() override
     {
         QSqlQuery(DatabaseConnection()).exec(QStringLiteral("ROLLBACK"));
-        FInTransaction = false;
-        FTransactionFailed = false;
+        Mine().InTransaction = false;
+        Mine().TransactionFailed = false;
     }
 
     DatabaseHealth Check(QString *details) override
@@ -460,35 +468,41 @@ private:
     {
         Close();
         QString error;
-        QSqlDatabase db = OpenServerConnection(FServer, ProgramConnectionName, &error);
+        QSqlDatabase db = OpenServerConnection(FServer, ThreadConnectionName(), &error);
         if (db.isOpen() && !ShareRestoreLock(db))
             error = QStringLiteral("服务器上的数据库正在还原，请等还原结束后再连接。");
         else if (db.isOpen() && EnsureServerSchema(db, &error)) {
             QSqlQuery session(db);
-            FSessionId = session.exec(QStringLiteral("select pg_backend_pid()")) && session.next()
+            Mine().SessionId = session.exec(QStringLiteral("select pg_backend_pid()")) && session.next()
                              ? session.value(0).toLongLong()
                              : 0;
-            FOpenError.clear();
+            Mine().OpenError.clear();
             return true;
         }
-        FOpenError = error;
+        Mine().OpenError = error;
         db = QSqlDatabase();
         Close();
         return false;
     }
 
+    // What is known of the calling thread's connection: whether a statement failed on it
+    // since it was last known to answer, whether a transaction is open on it, and why it
+    // could not be opened.
+    struct Connection
+    {
+        bool Suspect = false;
+        bool InTransaction = false;
+        bool TransactionFailed = false;
+        bool CommitReplyLost = false;
+        // The server's process of the connection, to wait for after a lost commit.
+        qint64 SessionId = 0;
+        qint64 TransactionId = 0;
+        QString OpenError;
+    };
+    Connection &Mine() const { return ThisThread<Connection>(); }
+
     const ServerSettings FServer;
     ServerRunningNumbers FRunningNumbers;
-    // Whether a statement failed on the connection since it was last known to answer,
-    // whether a transaction is open on it, and why it could not be opened.
-    bool FSuspect = false;
-    bool FInTransaction = false;
-    bool FTransactionFailed = false;
-    bool FCommitReplyLost = false;
-    // The server's process of the program's connection, to wait for after a lost commit.
-    qint64 FSessionId = 0;
-    qint64 FTransactionId = 0;
-    QString FOpenError;
 };
 
 // Listens on the program's connection. The server delivers a notice between statements, and

@@ -158,8 +158,9 @@ public:
             Close();
             return false;
         }
-        const bool sameFile = FOpened.IsOpen && FOpened.Path == path && FOpened.Device == status.st_dev
-                              && FOpened.Inode == status.st_ino;
+        const OpenedFile &opened = ThisThread<OpenedFile>();
+        const bool sameFile = opened.IsOpen && opened.Path == path && opened.Device == status.st_dev
+                              && opened.Inode == status.st_ino;
         if (!sameFile && !Open(path, status, timeoutSeconds))
             return false;
         if (!Answers(DatabaseConnection())) {
@@ -172,7 +173,7 @@ public:
     void Close() override
     {
         RemoveProgramConnection();
-        FOpened = OpenedFile();
+        ThisThread<OpenedFile>() = OpenedFile();
     }
 
     // Rows are read once, front to back, as SQLite steps: a scrollable query would keep
@@ -231,6 +232,8 @@ public:
         const int code = PrimaryCode(error).value_or(SQLITE_OK);
         return code == SQLITE_BUSY || code == SQLITE_LOCKED;
     }
+    // A file has no connection to lose.
+    bool ReopenAfterLostRead(const QSqlError &) override { return false; }
     QString ConnectionError() const override { return QString(); }
 
     bool BeginWriteTransaction() override
@@ -310,7 +313,7 @@ private:
     bool Open(const QString &path, const struct stat &status, int timeoutSeconds)
     {
         Close();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ProgramConnectionName);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ThreadConnectionName());
         // mode=rw: opening must never leave an empty database where the real one went missing.
         QUrl uri = QUrl::fromLocalFile(path);
         uri.setQuery(QStringLiteral("mode=rw"));
@@ -330,13 +333,12 @@ private:
         AddMissingIndexes(NativeSqliteHandle(db));
         // And the search index, filled once from the receipts the file holds.
         AddMissingSearchIndex(db);
-        FOpened = {path, status.st_dev, status.st_ino, true};
+        ThisThread<OpenedFile>() = {path, status.st_dev, status.st_ino, true};
         return true;
     }
 
     const QString FFile;
     const std::unique_ptr<RunningNumberStore> FRunningNumbers;
-    OpenedFile FOpened;
     mutable std::mutex FDamagedLock;
     DamagedFile FDamaged;
 };

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -125,7 +127,24 @@ int main(int argc, char *argv[])
         saved = Save(desk, folder + "main-window-search" + suffix + ".png") && saved;
         desk.grpHistory->LeaveSearch();
 
-        QFileDialog dialog(&desk, WithoutMnemonic(desk.grpHistory->btnExportExcel->text()), app.FilePath("Data"),
+        // The desk while an add waits for the database: another connection holds the file.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            other.setDatabaseName(app.DatabasePath());
+            QSqlQuery holding(other);
+            if (!other.open() || !holding.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                saved = false;
+            QTimer::singleShot(1500, &desk, [&] {
+                saved = desk.grab().save(folder + "main-window-waiting" + suffix + ".png") && saved;
+            });
+            AddReceipt(desk, "101", "128", "王五");
+            holding.exec(QStringLiteral("ROLLBACK"));
+            holding = QSqlQuery();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        }
+
+                QFileDialog dialog(&desk, WithoutMnemonic(desk.grpHistory->btnExportExcel->text()), app.FilePath("Data"),
                            QStringLiteral("Excel (*.xlsx)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

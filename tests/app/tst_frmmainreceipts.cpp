@@ -33,6 +33,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QElapsedTimer>
 
 namespace {
 const TCurrentUser Administrator{"admin", "管理员", "管理员"};
@@ -73,6 +75,32 @@ void DoubleClickRow(TfrmMain &form, int row)
     form.sgHistory->setCurrentIndex(index);
     form.sgHistoryDblClick(index);
 }
+// Another desk in the middle of an add: it holds the server's counter row until Release().
+class CounterHeldByAnotherDesk
+{
+public:
+    explicit CounterHeldByAnotherDesk(const ServerSettings &server)
+        : FOther(OpenServerConnection(server, FName))
+        , FHolding(FOther)
+    {
+        Held = FHolding.exec("begin") && FHolding.exec("select Value from tb_Counter for update");
+    }
+    ~CounterHeldByAnotherDesk()
+    {
+        FHolding = QSqlQuery();
+        FOther = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    bool Release() { return FHolding.exec("rollback"); }
+
+    bool Held = false;
+
+private:
+    const QString FName = "other desk";
+    QSqlDatabase FOther;
+    QSqlQuery FHolding;
+};
+
 // Stands in for the preview and the printer: remembers what would have been shown.
 class RecordedPrints : public ReceiptPrintDialogs
 {
@@ -125,9 +153,9 @@ private Q_SLOTS:
         QVERIFY(!form.Editor->btnEdit->isEnabled());
     }
 
-    // The server ends the desk's session: the add is reported as not stored, the editor
-    // keeps what was typed, and pressing the button again stores it on a new connection.
-    void aLostServerKeepsTheEditorAndReconnects()
+    // The server ends the desk's sessions (a restart, an idle cut): the next add is stored on
+    // a connection of its own and the list, whose connection went too, reads it on a new one.
+    void aLostServerConnectionDoesNotStopTheNextAdd()
     {
         QSKIP_WITHOUT_TEST_SERVER();
         TestBackend server(true);
@@ -148,54 +176,118 @@ private Q_SLOTS:
         FillReceipt(form, "0000002", {{2, "李四"}});
         desk.Messages->Clear();
         QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
-        QCOMPARE(desk.Messages->Texts().last(),
-                 QString("收据没有保存，请检查后重试。（原因：与数据库服务器的连接已断开）"));
-        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000002"));
-        QCOMPARE(form.Editor->GuestModel()->Cell(1, 1), QString("李四"));
-        QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
-
-        desk.Messages->Clear();
-        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), (QStringList{"0000002", "0000001"}));
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000003"));
+
+        // The add's own connection went with its thread: only the window's stays, so a
+        // restore, which waits until no desk is connected, is not held up by an idle one.
+        {
+            QSqlDatabase counting = OpenServerConnection(server.Settings(), "counting");
+            const auto otherSessions = [&counting] {
+                QSqlQuery sessions(counting);
+                return sessions.exec("select count(*) from pg_stat_activity "
+                                     "where datname = current_database() and pid <> pg_backend_pid()")
+                               && sessions.next()
+                           ? sessions.value(0).toInt()
+                           : -1;
+            };
+            // A closed session takes a moment to leave the server's list.
+            QTRY_COMPARE_WITH_TIMEOUT(otherSessions(), 1, 5000);
+        }
+        QSqlDatabase::removeDatabase("counting");
     }
 
-    // Another desk holds the counter past the lock timeout: the add says so once, a click
-    // given while it waited starts no second add, the editor keeps what was typed, and the
-    // add goes through once the other desk is done.
-    void aBusyServerKeepsTheEditorAndTakesOneClick()
+    // Another desk holds the counter while 新增 is pressed: the add waits off the window's
+    // thread. The window goes on handling its events, says it waits, keeps the add buttons
+    // off and takes no second press (neither one queued before the add began nor one given
+    // while it waits); after the lock timeout it says once that the other desk is busy, the
+    // editor still holds the receipt and what was typed meanwhile; once the other desk is
+    // done, one add goes through.
+    void theDeskKeepsGoingWhileAnAddWaitsForAnotherDesk()
     {
         QSKIP_WITHOUT_TEST_SERVER();
         TestBackend server(true);
         QVERIFY2(server.IsValid(), qPrintable(server.Error()));
         DeskFixture desk;
         TfrmMain &form = desk.Show();
-        QSqlDatabase other = OpenServerConnection(server.Settings(), "other desk");
-        QSqlQuery holding(other);
-        QVERIFY(holding.exec("begin"));
-        QVERIFY(holding.exec("select Value from tb_Counter for update"));
+        CounterHeldByAnotherDesk otherDesk(server.Settings());
+        QVERIFY(otherDesk.Held);
         FillReceipt(form, "0000001", {{1, "张三"}});
+        QLineEdit *remark = form.Editor->cbbRemarkMain->lineEdit();
+        remark->setFocus();
+        remark->end(false);
+
         QPushButton *add = form.Editor->btnOnlyAdd;
+        const QString note = "正在等待数据库，请稍候…";
+        int ticks = 0;
+        int ticksWithAddOff = 0;
+        bool noteShown = false;
+        QTimer ticker;
+        ticker.setInterval(100);
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            ticksWithAddOff += add->isEnabled() ? 0 : 1;
+            noteShown = noteShown || form.statusBar()->currentMessage() == note;
+            if (ticks == 5) {
+                QTest::mouseClick(add, Qt::LeftButton);
+                QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+                QTest::keyClicks(remark, " late");
+            }
+        });
+        ticker.start();
         const QPoint middle = add->rect().center();
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(add, new QMouseEvent(type, middle, add->mapToGlobal(middle),
                                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        form.btnOnlyAddClick();
-        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(add, Qt::LeftButton);
+        ticker.stop();
+        QVERIFY2(clock.elapsed() >= 4000, "the add did not wait for the other desk");
+        QVERIFY2(ticks >= 10, qPrintable(QString("the window handled %1 timer events while it waited").arg(ticks)));
+        QCOMPARE(ticksWithAddOff, ticks);
+        QVERIFY(noteShown);
+        QVERIFY(form.statusBar()->currentMessage().isEmpty());
         QCOMPARE(desk.Messages->Texts(), QStringList{BusyText});
+        QVERIFY(desk.Messages->Messages.first().FromWindowThread);
         QVERIFY(add->isEnabled());
         QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000001"));
+        QCOMPARE(remark->text(), QString("含早餐 late"));
         QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+        QCOMPARE(ListedNumbers(form), QStringList());
 
-        QVERIFY(holding.exec("rollback"));
+        QVERIFY(otherDesk.Release());
         desk.Messages->Clear();
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(desk.Messages->Texts(), QStringList());
         QCOMPARE(ListedNumbers(form), QStringList{"0000001"});
-        holding = QSqlQuery();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other desk");
+        QCOMPARE(form.Editor->edtReceiptNO->text(), QString("0000002"));
+    }
+
+    // What the store reports while it works on its own thread (the database's error report,
+    // then why nothing was stored) is shown by the window's thread, in that order, after the
+    // add; the editor keeps the receipt.
+    void aRefusedAddIsReportedByTheWindowsThread()
+    {
+        DeskFixture desk;
+        TfrmMain &form = desk.Show();
+        {
+            QVERIFY(TestConnection(3));
+            QSqlQuery query(DatabaseConnection());
+            QVERIFY(query.exec("create trigger refuse before insert on tb_ReceiptDetail "
+                               "begin select raise(abort, 'refused for the test'); end"));
+        }
+        FillReceipt(form, "0000001", {{1, "张三"}});
+        QTest::mouseClick(form.Editor->btnOnlyAdd, Qt::LeftButton);
+        const QList<MessageRecorder::Message> shown = desk.Messages->Messages;
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].Kind, MessageKind::Report);
+        QVERIFY(shown[0].Text.contains("refused for the test"));
+        QVERIFY(shown[1].Text.startsWith("收据没有保存"));
+        QVERIFY(shown[0].FromWindowThread && shown[1].FromWindowThread);
+        QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));
+        QCOMPARE(ListedNumbers(form), QStringList());
     }
 
     void aNumberThatIsNoNumberStopsTheAdd()

@@ -5,15 +5,19 @@
 #include "dataaccess/DatabaseSchema.h"
 #include "receipts/ReceiptStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <zip.h>
 
 void MessageRecorder::Show(MessageKind kind, const QString &caption, const QString &text)
 {
-    Messages.append({kind, caption, text});
+    const QCoreApplication *application = QCoreApplication::instance();
+    Messages.append(
+        {kind, caption, text, application == nullptr || QThread::currentThread() == application->thread()});
 }
 
 void MessageRecorder::ShowWithDetails(MessageKind kind, const QString &caption, const QString &text,

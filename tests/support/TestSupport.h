@@ -21,6 +21,8 @@ public:
         QString Text;
         QString Details;       // the folded technical part, if any
         bool TakesKeys = true; // false for a note that leaves the focus where it is
+        // A box shown by another thread than the windows' one would crash the program.
+        bool FromWindowThread = true;
     };
 
     void Show(MessageKind kind, const QString &caption, const QString &text) override;

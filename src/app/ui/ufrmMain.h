@@ -148,6 +148,8 @@ private:
     // Stores the editor's receipt and makes its row the current one of the list. The number
     // it was stored under, empty when it was not stored.
     QString AddReceiptFromEditor();
+    // The buttons and menu entries that store or delete, off while one of them works.
+    QList<QObject *> StoringControls() const;
 
     // The windows that are not part of the desk yet; each menu entry has its place here.
     void ShowUserWindow();

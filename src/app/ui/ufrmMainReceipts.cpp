@@ -7,6 +7,7 @@
 #include "common/MessageBoxes.h"
 #include "common/MessageText.h"
 #include "core/ui/FileDialogs.h"
+#include "core/ui/WindowWait.h"
 #include "masterdata/CurrentUser.h"
 #include "printing/ui/ReceiptPrinting.h"
 #include "receipts/ReceiptHistory.h"
@@ -15,7 +16,6 @@
 #include "statistics/XlsxExport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -25,40 +25,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-
-namespace {
-
-// A write runs on the window's thread and may wait for another desk up to the server's lock
-// timeout. Meanwhile the operator sees the wait cursor, and the buttons that store are off;
-// the clicks given while it waited are delivered to them still off, before they come back,
-// so an impatient second click never starts a second add.
-class StoringGuard
-{
-public:
-    explicit StoringGuard(std::initializer_list<QWidget *> controls)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (QWidget *control : controls)
-            if (control->isEnabled()) {
-                control->setEnabled(false);
-                FDisabled.append(control);
-            }
-    }
-    ~StoringGuard()
-    {
-        QCoreApplication::processEvents();
-        for (QWidget *control : std::as_const(FDisabled))
-            control->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-    StoringGuard(const StoringGuard &) = delete;
-    StoringGuard &operator=(const StoringGuard &) = delete;
-
-private:
-    QList<QWidget *> FDisabled;
-};
-
-} // namespace
 
 void TfrmMain::ConnectReceiptHandlers()
 {
@@ -109,14 +75,14 @@ std::optional<TReceiptMain> TfrmMain::GatherReceipt()
 
 QString TfrmMain::AddReceiptFromEditor()
 {
+    if (WindowWait::IsWaiting(this))
+        return QString();
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
         return QString();
-    StoreResult result;
-    {
-        StoringGuard storing{Editor->btnOnlyAdd, Editor->btnAddPrint, Editor->btnEdit};
-        result = AddReceipt(*receipt, Editor->GuestRows());
-    }
+    WindowWait wait(this, StoringControls());
+    const StoreResult result
+        = wait.Run([receipt = *receipt, guests = Editor->GuestRows()] { return AddReceipt(receipt, guests); });
     if (!result.Stored) {
         // The operator's input stays in the editor, so nothing typed is lost.
         ShowInfoBox(result.Message);
@@ -130,6 +96,12 @@ QString TfrmMain::AddReceiptFromEditor()
     ClearGuestGrid();
     Editor->btnEdit->setEnabled(false);
     return result.ReceiptNO;
+}
+
+QList<QObject *> TfrmMain::StoringControls() const
+{
+    return {Editor->btnOnlyAdd, Editor->btnAddPrint, Editor->btnEdit, grpHistory->mniDeleteSelectReceipt,
+            grpHistory->mniDeleteAllReceipt};
 }
 
 void TfrmMain::btnOnlyAddClick()
@@ -171,14 +143,15 @@ void TfrmMain::sgHistoryDblClick(const QModelIndex &index)
 
 void TfrmMain::btnEditClick()
 {
+    if (WindowWait::IsWaiting(this))
+        return;
     std::optional<TReceiptMain> receipt = GatherReceipt();
     if (!receipt)
         return;
-    StoreResult result;
-    {
-        StoringGuard storing{Editor->btnOnlyAdd, Editor->btnAddPrint, Editor->btnEdit};
-        result = ChangeReceipt(CurrentUser(), Editor->EditedReceipt(), *receipt, Editor->GuestRows());
-    }
+    WindowWait wait(this, StoringControls());
+    const StoreResult result
+        = wait.Run([user = CurrentUser(), loaded = Editor->EditedReceipt(), receipt = *receipt,
+                    guests = Editor->GuestRows()] { return ChangeReceipt(user, loaded, receipt, guests); });
     if (!result.Stored) {
         ShowInfoBox(result.Message);
         return;

@@ -4,6 +4,7 @@
 #include "core/IniHelper.h"
 #include "core/StringGridModel.h"
 #include "core/ui/SGridHelper.h"
+#include "core/ui/WindowWait.h"
 #include "localisation/LanguageHelper.h"
 #include "masterdata/CurrentUser.h"
 #include "receipts/ReceiptHistory.h"
@@ -366,9 +367,10 @@ void ReceiptHistoryView::mniDeleteSelectReceiptClick()
         return;
     }
     const QString number = SelectedReceiptNumber();
-    if (number.isEmpty())
+    if (number.isEmpty() || WindowWait::IsWaiting(this))
         return;
-    if (DeleteReceiptAs(CurrentUser(), number).Stored)
+    WindowWait wait(this, {mniDeleteSelectReceipt, mniDeleteAllReceipt});
+    if (wait.Run([user = CurrentUser(), number] { return DeleteReceiptAs(user, number); }).Stored)
         ReceiptDeleted(number);
     else
         LoadReceiptList();
@@ -380,9 +382,11 @@ void ReceiptHistoryView::mniDeleteAllReceiptClick()
         ShowInfoBox(DeleteRefusedText);
         return;
     }
-    if (!ConfirmBox(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
+    if (WindowWait::IsWaiting(this)
+        || !ConfirmBox(QStringLiteral("将删除全部收据，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
         return;
-    DeleteAllReceiptsAs(CurrentUser());
+    WindowWait wait(this, {mniDeleteSelectReceipt, mniDeleteAllReceipt});
+    wait.Run([user = CurrentUser()] { return DeleteAllReceiptsAs(user); });
     LoadReceiptList();
     Q_EMIT AllReceiptsDeleted();
 }
