@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 QString ErrorMessage(const QSqlError &error)
