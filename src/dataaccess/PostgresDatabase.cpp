@@ -520,13 +520,13 @@ public:
     DatabaseChanges Look() override
     {
         DatabaseChanges changes;
-        if (&CurrentDatabase() != &FDatabase || FDatabase.FInTransaction)
+        if (&CurrentDatabase() != &FDatabase || FDatabase.Mine().InTransaction)
             return changes;
         bool answering = false;
         {
             // No handle of it may be held while it is opened again: the old one would stay.
             const QSqlDatabase db = DatabaseConnection();
-            answering = db.isValid() && db.isOpen() && !FDatabase.FSuspect;
+            answering = db.isValid() && db.isOpen() && !FDatabase.Mine().Suspect;
         }
         if (!answering) {
             // Not at every look: each try at a server that is gone holds the window for the

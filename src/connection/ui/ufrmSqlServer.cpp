@@ -2,11 +2,11 @@
 
 #include "core/IniHelper.h"
 #include "core/ui/ControlBuilder.h"
-#include "core/ui/Mnemonics.h"
 #include "core/ui/WindowConventions.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/ServerDatabase.h"
 #include "localisation/LanguageHelper.h"
+#include "localisation/ui/FormTranslator.h"
 #include "connection/ServerSettings.h"
 #include "connection/TextCipher.h"
 
@@ -126,9 +126,9 @@ TfrmSqlServer::TfrmSqlServer(QWidget *parent)
     for (QLineEdit *edit : {edDataSource, edtPort, edDatabase, edUserID, edPassword})
         connect(edit, &QLineEdit::returnPressed, this, &TfrmSqlServer::btnSaveClick);
     InstallEscapeCloses(this);
-    // Not translated: the settings of a server are read by whoever installs it. Its keys
-    // work all the same.
-    GiveMnemonics(this);
+    // In the interface language like every other window: whoever sets a desk up in English
+    // reads its captions in English too.
+    TranslateForm(this);
     setFixedSize(sizeHint().expandedTo(QSize(480, 380)));
 }
 
