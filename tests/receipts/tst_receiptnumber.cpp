@@ -202,6 +202,26 @@ private Q_SLOTS:
         QCOMPARE(custom + found->RunningNumber, free);
     }
 
+    // The server compares the numbers as citext: the same table of cases gives the same numbers.
+    void freeNumberOnAServer_data() { freeNumber_data(); }
+
+    void freeNumberOnAServer()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        QFETCH(QStringList, stored);
+        QFETCH(QString, custom);
+        QFETCH(QString, begin);
+        QFETCH(QString, free);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        QVERIFY(StoreNumbers(stored));
+        const std::optional<FreeReceiptNumber> found
+            = FindFreeReceiptNumber({custom, false, begin}, QDate(2026, 12, 13));
+        QVERIFY(found.has_value());
+        QCOMPARE(found->ReceiptNO, free);
+    }
+
     // Desks on a server share the running number there; each keeps its own prefixes.
     void aServerKeepsTheRunningNumber()
     {
