@@ -6,19 +6,16 @@
 //   bench_free_number [receipts] [pairs] [folder]   (defaults: 1,000,000, 9, a folder in /tmp)
 //
 // The folder keeps the filled database for the next run with the same number of receipts.
-// Every pair runs, on the same file, the linear walk along the index as the program first had
-// it (kept here only as the reference) and the program's FindFreeReceiptNumber; the per-pair
-// ratios print as median and minimum. Each round also times one count of the stored numbers
-// from the running number to the end of its width: the least work any search built on counts
-// over the number range has to do, since neither SQLite's nor PostgreSQL's B-tree keeps
-// counts of its subtrees, so a count walks every entry it counts.
+// Every pair runs, on the same file, the program's FindFreeReceiptNumber (one walk along the
+// index from the running number to the first gap) and one count of the stored numbers from
+// the running number to the end of its width: the least work any search built on counts over
+// the number range has to do, since neither SQLite's nor PostgreSQL's B-tree keeps counts of
+// its subtrees, so a count walks every entry it counts. The per-pair ratios print as median
+// and minimum.
 #include "BenchFigures.h"
 #include "common/AppPaths.h"
-#include "common/RecordId.h"
-#include "core/IniHelper.h"
 #include "dataaccess/ADOHelper.h"
 #include "dataaccess/DatabaseSchema.h"
-#include "dataaccess/SqliteHandle.h"
 #include "receipts/ReceiptNumber.h"
 
 #include <QCoreApplication>
@@ -33,56 +30,6 @@
 #include <vector>
 
 namespace {
-
-QString FoldAscii(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    }
-    return folded;
-}
-
-// The reference: one pass along the index from the running number, stopping at the first gap.
-std::optional<QString> LinearFreeNumber(const QString &prefix, QString running)
-{
-    const QString foldedPrefix = FoldAscii(prefix);
-    for (int widths = 0; widths < 64; ++widths) {
-        const qsizetype width = running.size();
-        QSqlQuery query;
-        if (!GetQuery(query,
-                      SqlLines({QStringLiteral(" select ReceiptNO from tb_ReceiptMain "),
-                                QStringLiteral(" where ReceiptNO >= ? and ReceiptNO <= ? "),
-                                QStringLiteral(" order by ReceiptNO ")}),
-                      {prefix + running, prefix + QString(width, QLatin1Char('9'))}))
-            return std::nullopt;
-        bool grew = false;
-        while (query.next()) {
-            const QString stored = FoldAscii(query.value(0).toString());
-            if (stored.size() != prefix.size() + width || !stored.startsWith(foldedPrefix))
-                continue;
-            const QString digits = stored.mid(prefix.size());
-            if (!IsDigitsOnly(digits) || digits < running)
-                continue;
-            if (digits > running)
-                break;
-            running = NextRunningNumber(running);
-            if (running.size() != width) {
-                grew = true;
-                break;
-            }
-        }
-        if (grew)
-            continue;
-        if (ReceiptNOExists(prefix + running)) {
-            running = NextRunningNumber(running);
-            continue;
-        }
-        return prefix + running;
-    }
-    return std::nullopt;
-}
 
 // The floor of a search on counts: a single count over the run.
 qint64 CountFrom(const QString &running)
@@ -154,25 +101,22 @@ int main(int argc, char **argv)
     const QString running = QStringLiteral("0000001");
     const QString expected = QStringLiteral("%1").arg(receipts + 1, 7, 10, QLatin1Char('0'));
     const ReceiptNumberSettings settings{QString(), false, running};
-    std::vector<double> linear, found, counted, ratios;
+    std::vector<double> found, counted, ratios;
     for (int pair = 0; pair < pairs; ++pair) {
-        std::optional<QString> reference;
         std::optional<FreeReceiptNumber> free;
         qint64 count = 0;
-        linear.push_back(TimeMs([&] { reference = LinearFreeNumber(QString(), running); }));
         found.push_back(TimeMs([&] { free = FindFreeReceiptNumber(settings, QDate::currentDate()); }));
         counted.push_back(TimeMs([&] { count = CountFrom(running); }));
-        ratios.push_back(linear.back() / found.back());
-        if (reference != expected || !free || free->ReceiptNO != expected || count != receipts) {
-            std::fprintf(stderr, "wrong answer: %s / %s / %lld, expected %s\n", qPrintable(reference.value_or("-")),
-                         free ? qPrintable(free->ReceiptNO) : "-", count, qPrintable(expected));
+        ratios.push_back(found.back() / counted.back());
+        if (!free || free->ReceiptNO != expected || count != receipts) {
+            std::fprintf(stderr, "wrong answer: %s / %lld, expected %s\n", free ? qPrintable(free->ReceiptNO) : "-",
+                         count, qPrintable(expected));
             return 1;
         }
     }
-    PrintFigure(receipts, "linear walk (reference), ms", linear, "ms", "");
-    PrintFigure(receipts, "FindFreeReceiptNumber, ms", found, "ms", "goal: <= 5 ms at 10,000,000");
+    PrintFigure(receipts, "FindFreeReceiptNumber (walk to the gap), ms", found, "ms", "goal: <= 5 ms at 10,000,000");
     PrintFigure(receipts, "one count over the run (floor of counts), ms", counted, "ms", "goal: <= 5 ms");
-    PrintFigure(receipts, "per-pair ratio reference / program", ratios, "x", "");
+    PrintFigure(receipts, "per-pair ratio walk / count", ratios, "x", "");
     CloseDatabaseConnection();
     return 0;
 }
