@@ -137,6 +137,10 @@ std::optional<FreeReceiptNumber> FindFreeReceiptNumber(const ReceiptNumberSettin
     const QString prefix = ComposeReceiptNumber({settings.PreCustom, settings.PreDate, QString()}, today);
     const QString foldedPrefix = FoldAscii(prefix);
     QString running = IsDigitsOnly(settings.BeginNum) ? settings.BeginNum : QStringLiteral("0000001");
+    // Only reading every stored number of a run proves it has no gap: neither SQLite's nor
+    // PostgreSQL's B-tree keeps counts of its subtrees, so a bisection on counts over the
+    // number range walks the same entries again at every step and costs more than this walk
+    // (bench_free_number measures both).
     // A run that fills every number of a width goes on one digit wider, in a new range.
     for (int widths = 0; widths < 64; ++widths) {
         const qsizetype width = running.size();

@@ -166,6 +166,25 @@ private Q_SLOTS:
         QTest::newRow("unusable running number") << QStringList{"0000001"} << ""
                                                  << "x"
                                                  << "0000002";
+        QStringList runWithGap = run;
+        runWithGap.removeAll("0001500");
+        QTest::newRow("a long run with one gap") << runWithGap << ""
+                                                 << "0000001"
+                                                 << "0001500";
+        QTest::newRow("gap at the very start") << QStringList{"0000002", "0000003"} << ""
+                                               << "0000001"
+                                               << "0000001";
+        QTest::newRow("gap right after the running number") << QStringList{"0000001", "0000003"} << ""
+                                                            << "0000001"
+                                                            << "0000002";
+        QTest::newRow("no gap until the end of the range")
+            << QStringList{"A9999998", "a9999999", "A10000000"} << "A"
+            << "9999998"
+            << "A10000001";
+        // SQLite folds only ASCII letters; the check by lower and upper case catches the rest.
+        QTest::newRow("prefix beyond ASCII in another case") << QStringList{"é0000001"} << "É"
+                                                             << "0000001"
+                                                             << "É0000002";
     }
 
     void freeNumber()
@@ -181,6 +200,26 @@ private Q_SLOTS:
         QVERIFY(found.has_value());
         QCOMPARE(found->ReceiptNO, free);
         QCOMPARE(custom + found->RunningNumber, free);
+    }
+
+    // The server compares the numbers as citext: the same table of cases gives the same numbers.
+    void freeNumberOnAServer_data() { freeNumber_data(); }
+
+    void freeNumberOnAServer()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        QFETCH(QStringList, stored);
+        QFETCH(QString, custom);
+        QFETCH(QString, begin);
+        QFETCH(QString, free);
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        TestBackend server(true);
+        QVERIFY2(server.IsValid(), qPrintable(server.Error()));
+        QVERIFY(StoreNumbers(stored));
+        const std::optional<FreeReceiptNumber> found
+            = FindFreeReceiptNumber({custom, false, begin}, QDate(2026, 12, 13));
+        QVERIFY(found.has_value());
+        QCOMPARE(found->ReceiptNO, free);
     }
 
     // Desks on a server share the running number there; each keeps its own prefixes.
