@@ -13,22 +13,30 @@
 
 #include <zip.h>
 
-void MessageRecorder::Show(MessageKind kind, const QString &caption, const QString &text)
+namespace {
+
+bool OnWindowThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
-    Messages.append(
-        {kind, caption, text, application == nullptr || QThread::currentThread() == application->thread()});
+    return application == nullptr || QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+void MessageRecorder::Show(MessageKind kind, const QString &caption, const QString &text)
+{
+    Messages.append({kind, caption, text, QString(), true, OnWindowThread()});
 }
 
 void MessageRecorder::ShowWithDetails(MessageKind kind, const QString &caption, const QString &text,
                                       const QString &details)
 {
-    Messages.append({kind, caption, text, details});
+    Messages.append({kind, caption, text, details, true, OnWindowThread()});
 }
 
 void MessageRecorder::Notify(const QString &caption, const QString &text)
 {
-    Messages.append({MessageKind::Info, caption, text, QString(), false});
+    Messages.append({MessageKind::Info, caption, text, QString(), false, OnWindowThread()});
 }
 
 bool MessageRecorder::Confirm(const QString &question)
