@@ -149,6 +149,11 @@ bool CommitReplyLost()
     return CurrentDatabase().CommitReplyLost();
 }
 
+void ForgetCommitReply()
+{
+    CurrentDatabase().ForgetCommitReply();
+}
+
 std::optional<bool> SettleLostCommit()
 {
     return CurrentDatabase().SettleLostCommit();

@@ -141,6 +141,7 @@ void RollbackWriteTransaction();
 // old session to be gone and says whether the server kept the transaction; nullopt when
 // the server cannot be reached or cannot say.
 bool CommitReplyLost();
+void ForgetCommitReply();
 std::optional<bool> SettleLostCommit();
 
 // Why the server could not be used the last time a connection to it was opened (it
@@ -153,6 +154,8 @@ QString ServerConnectionError();
 template<typename Function>
 bool RunInTransaction(Function fn)
 {
+    // A write that cannot even begin must not be answered by the last one's lost reply.
+    ForgetCommitReply();
     if (!TestConnection(3))
         return false;
     if (!BeginWriteTransaction())

@@ -112,6 +112,9 @@ public:
     // Whether the last commit failed because the connection went while its answer was on the
     // way: the server may have kept the transaction or not.
     virtual bool CommitReplyLost() const = 0;
+    // A new write starts: the last one's lost reply is no answer for it, even when this one
+    // fails before it begins.
+    virtual void ForgetCommitReply() = 0;
     // After such a commit: connects again, waits until the session that sent it is gone (so
     // that nothing of it is still to come) and says whether the server kept the
     // transaction. nullopt when the server cannot be reached or cannot say.

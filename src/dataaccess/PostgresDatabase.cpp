@@ -301,6 +301,7 @@ public:
 
     bool BeginWriteTransaction() override
     {
+        ForgetCommitReply();
         QSqlQuery query(DatabaseConnection());
         if (!query.exec(QStringLiteral("BEGIN"))) {
             ReportStatementError(QStringLiteral("ExecSql"), query.lastError());
@@ -308,7 +309,6 @@ public:
         }
         Mine().InTransaction = true;
         Mine().TransactionFailed = false;
-        Mine().CommitReplyLost = false;
         // The transaction's own id is what can tell, after a lost reply to its COMMIT,
         // whether the server kept it: what it wrote cannot, as another desk may store the
         // same number with the same room in the same second once it was rolled back.
@@ -344,11 +344,18 @@ public:
     }
 
     bool CommitReplyLost() const override { return Mine().CommitReplyLost; }
+    void ForgetCommitReply() override
+    {
+        Mine().CommitReplyLost = false;
+        Mine().TransactionId = 0;
+    }
 
     std::optional<bool> SettleLostCommit() override
     {
         const qint64 lost = Mine().SessionId;
         const qint64 transaction = Mine().TransactionId;
+        if (transaction == 0)
+            return std::nullopt;
         // A server that restarts takes a few seconds to take sessions again.
         bool connected = false;
         for (int attempt = 0; attempt < 3 && !connected; ++attempt) {

@@ -266,6 +266,7 @@ public:
     }
 
     bool CommitReplyLost() const override { return false; }
+    void ForgetCommitReply() override {}
     // A file's commit has no reply to lose.
     std::optional<bool> SettleLostCommit() override { return std::nullopt; }
 

@@ -283,7 +283,8 @@ private Q_SLOTS:
         const QList<MessageRecorder::Message> shown = desk.Messages->Messages;
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].Kind, MessageKind::Report);
-        QVERIFY(shown[0].Text.contains("refused for the test"));
+        // The driver's words only in the details; the operator reads a sentence.
+        QVERIFY(shown[0].Details.contains("refused for the test"));
         QVERIFY(shown[1].Text.startsWith("收据没有保存"));
         QVERIFY(shown[0].FromWindowThread && shown[1].FromWindowThread);
         QCOMPARE(form.Editor->GuestModel()->Cell(0, 1), QString("张三"));

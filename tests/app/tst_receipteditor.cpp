@@ -439,8 +439,10 @@ private Q_SLOTS:
         desk.Form->resize(desk.Form->width() + 300, desk.Form->height());
         QTRY_COMPARE(columnsWidth(), grid->viewport()->width());
         QVERIFY(grid->columnWidth(5) > 500);
-        // The narrowest desk scrolls rather than squeeze the address below a readable width.
+        // A grid too narrow for every column scrolls rather than squeeze the address below a
+        // readable width (the desk's least width depends on its captions' language).
         desk.Form->resize(desk.Form->minimumSize());
+        grid->setMaximumWidth(500);
         QTRY_COMPARE(grid->columnWidth(5), 200);
         QVERIFY(columnsWidth() > grid->viewport()->width());
     }

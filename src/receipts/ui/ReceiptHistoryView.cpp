@@ -156,7 +156,6 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     tools->addSpacing(24);
     tools->addWidget(lbl16);
     tools->addWidget(cbbListFilter, 1);
-    tools->addWidget(edtSearch, 2);
     tools->addStretch(1);
     tools->addWidget(btnExportExcel);
     tools->addWidget(btnPreviewReceipt);
@@ -167,6 +166,11 @@ ReceiptHistoryView::ReceiptHistoryView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addLayout(tools);
+    // A row of its own: the tools above leave no room for it at the desk's designed width.
+    auto *search = new QHBoxLayout;
+    search->addWidget(edtSearch, 1);
+    search->addStretch(1);
+    layout->addLayout(search);
     layout->addWidget(sgHistory, 1);
 
     auto *frame = new QVBoxLayout(this);

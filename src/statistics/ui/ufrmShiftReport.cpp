@@ -8,6 +8,7 @@
 #include "core/ui/ComboBoxHelper.h"
 #include "core/ui/ControlBuilder.h"
 #include "core/ui/FileDialogs.h"
+#include "core/ui/SGridHelper.h"
 #include "core/ui/WindowConventions.h"
 #include "localisation/LanguageHelper.h"
 #include "localisation/ui/FormTranslator.h"
@@ -145,6 +146,7 @@ TfrmShiftReport::TfrmShiftReport(QWidget *parent)
     InstallEscapeCloses(this);
 
     TranslateForm(this);
+    FitColumnsToCaptions(sgList);
     // The idle text is the label's own text, translated with the window.
     tmrAutoHideMsg = new StatusLine(
         lblMsg->text(), [this](const QString &text) { lblMsg->setText(text); }, this);
@@ -234,6 +236,7 @@ void TfrmShiftReport::ShowReport()
                               receipt.Charge.ToText(), receipt.Deposit.ToText(), receipt.Total.ToText(),
                               receipt.MissingBefore.join(QStringLiteral("、"))});
     sgList->resizeColumnsToContents();
+    FitColumnsToCaptions(sgList);
     lblSummary->setText(TranslateText(QStringLiteral("共 %1 张　房费 %2　押金 %3　合计 %4"))
                             .arg(FReport->Count())
                             .arg(FReport->Charge.ToText(), FReport->Deposit.ToText(), FReport->Total.ToText()));
