@@ -155,6 +155,36 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         UseServerDatabase(std::nullopt);
     }
+
+    // After an add whose lost reply was settled as kept, the next add cannot even begin: it
+    // is reported not stored for its own reason, never answered with the last one's outcome
+    // (which once reported it stored under a number it never got).
+    void aWriteThatCannotBeginIsNotAnsweredByTheLastLostReply()
+    {
+        QSKIP_WITHOUT_TEST_SERVER();
+        TestServerDatabase database;
+        QVERIFY2(database.IsValid(), qPrintable(database.Error()));
+        CuttingProxy proxy(database.Settings());
+        QVERIFY(proxy.IsListening());
+        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
+        RecordedMessages messages;
+        SetCurrentUser(Administrator);
+        UseServerDatabase(proxy.Settings());
+        proxy.CutAt("^commit$", true, false);
+        const StoreResult kept = AddReceipt(Receipt(BuildReceiptNumber()), Guests());
+        QVERIFY2(kept.Stored, qPrintable(kept.Message));
+
+        proxy.CutAt("^begin$", false, true);
+        const StoreResult next = AddReceipt(Receipt(BuildReceiptNumber()), Guests());
+        QVERIFY(proxy.HasCut());
+        QVERIFY2(!next.Stored, qPrintable(next.Message));
+        QVERIFY2(!next.OutcomeUnknown, qPrintable(next.Message));
+        QVERIFY2(next.Message.startsWith("收据没有保存"), qPrintable(next.Message));
+        QCOMPARE(StoredReceipts(database.Settings()).keys(), QStringList{kept.ReceiptNO});
+        proxy.Refuse(false);
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLostReplies)
