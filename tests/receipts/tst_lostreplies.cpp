@@ -50,6 +50,22 @@ QMap<QString, int> StoredReceipts(const ServerSettings &server)
     return stored;
 }
 
+// A desk on the test server through a proxy that can cut its connection; the desk's
+// database is the file again once the test is over, whatever it checked.
+struct ProxiedDesk
+{
+    TestServerDatabase Database;
+    CuttingProxy Proxy{Database.Settings()};
+    TestAppDir App{TestAppDir::WithDatabase | TestAppDir::WithShippedFiles};
+    RecordedMessages Messages;
+
+    ~ProxiedDesk()
+    {
+        CloseDatabaseConnection();
+        UseServerDatabase(std::nullopt);
+    }
+};
+
 } // namespace
 
 class TestLostReplies : public QObject
@@ -105,12 +121,11 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         QFETCH(QString, message);
         QSKIP_WITHOUT_TEST_SERVER();
-        TestServerDatabase database;
+        ProxiedDesk desk;
+        TestServerDatabase &database = desk.Database;
+        CuttingProxy &proxy = desk.Proxy;
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
-        CuttingProxy proxy(database.Settings());
         QVERIFY(proxy.IsListening());
-        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
-        RecordedMessages messages;
         SetCurrentUser(Administrator);
         UseServerDatabase(proxy.Settings());
         const StoreResult first = AddReceipt(Receipt(BuildReceiptNumber()), Guests());
@@ -152,8 +167,6 @@ private Q_SLOTS:
         QVERIFY2(next.Stored, qPrintable(next.Message));
         QVERIFY(!stored.contains(next.ReceiptNO));
         QCOMPARE(StoredReceipts(database.Settings()).size(), stored.size() + 1);
-        CloseDatabaseConnection();
-        UseServerDatabase(std::nullopt);
     }
 
     // After an add whose lost reply was settled as kept, the next add cannot even begin: it
@@ -162,12 +175,11 @@ private Q_SLOTS:
     void aWriteThatCannotBeginIsNotAnsweredByTheLastLostReply()
     {
         QSKIP_WITHOUT_TEST_SERVER();
-        TestServerDatabase database;
+        ProxiedDesk desk;
+        TestServerDatabase &database = desk.Database;
+        CuttingProxy &proxy = desk.Proxy;
         QVERIFY2(database.IsValid(), qPrintable(database.Error()));
-        CuttingProxy proxy(database.Settings());
         QVERIFY(proxy.IsListening());
-        TestAppDir app(TestAppDir::WithDatabase | TestAppDir::WithShippedFiles);
-        RecordedMessages messages;
         SetCurrentUser(Administrator);
         UseServerDatabase(proxy.Settings());
         proxy.CutAt("^commit$", true, false);
@@ -182,8 +194,6 @@ private Q_SLOTS:
         QVERIFY2(next.Message.startsWith("收据没有保存"), qPrintable(next.Message));
         QCOMPARE(StoredReceipts(database.Settings()).keys(), QStringList{kept.ReceiptNO});
         proxy.Refuse(false);
-        CloseDatabaseConnection();
-        UseServerDatabase(std::nullopt);
     }
 };
 
