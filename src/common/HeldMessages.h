@@ -14,15 +14,15 @@
 struct HeldMessage
 {
     MessageKind Kind = MessageKind::Info;
-    QString Text;
+    QString Text{};
     // Of an error report: the helper that failed and the class of the failure.
-    QString FunctionName;
-    QString ClassName;
+    QString FunctionName{};
+    QString ClassName{};
     // Which call asked for it: a plain box, a failed statement (with the reason in the
     // operator's words and the report as its details) or the note of a lost connection.
     enum class Call { Box, StatementError, ConnectionLost };
     Call Through = Call::Box;
-    QString Reason;
+    QString Reason{};
 };
 
 class MessageHold

@@ -40,13 +40,12 @@ MessageHold *&ThreadHold()
 }
 
 // True when the calling thread holds its boxes; the message is then kept, not shown.
-bool Held(MessageKind kind, const QString &text, const QString &functionName = QString(),
-          const QString &className = QString())
+bool Held(HeldMessage message)
 {
     MessageHold *hold = ThreadHold();
     if (hold == nullptr)
         return false;
-    hold->Add({kind, text, functionName, className});
+    hold->Add(std::move(message));
     return true;
 }
 
@@ -134,7 +133,7 @@ QString TranslatedMessage(const QString &text)
 
 void ShowDoneBox(const QString &text)
 {
-    if (Held(MessageKind::Done, text))
+    if (Held({.Kind = MessageKind::Done, .Text = text}))
         return;
     CurrentMessagePresenter().Show(MessageKind::Done, TranslatedMessage(QStringLiteral("完成")),
                                    TranslatedMessage(text));
@@ -142,7 +141,7 @@ void ShowDoneBox(const QString &text)
 
 void ShowErrorBox(const QString &text)
 {
-    if (Held(MessageKind::Error, text))
+    if (Held({.Kind = MessageKind::Error, .Text = text}))
         return;
     CurrentMessagePresenter().Show(MessageKind::Error, TranslatedMessage(QStringLiteral("错误")),
                                    TranslatedMessage(text));
@@ -150,7 +149,7 @@ void ShowErrorBox(const QString &text)
 
 void ShowInfoBox(const QString &text)
 {
-    if (Held(MessageKind::Info, text))
+    if (Held({.Kind = MessageKind::Info, .Text = text}))
         return;
     CurrentMessagePresenter().Show(MessageKind::Info, TranslatedMessage(QStringLiteral("提示")),
                                    TranslatedMessage(text));
@@ -173,7 +172,10 @@ QString ErrorReportText(const QString &functionName, const QString &className, c
 
 void ShowErrorReport(const QString &functionName, const QString &className, const QString &message)
 {
-    if (Held(MessageKind::Report, message, functionName, className))
+    if (Held({.Kind = MessageKind::Report,
+              .Text = message,
+              .FunctionName = functionName,
+              .ClassName = className}))
         return;
     CurrentMessagePresenter().Show(MessageKind::Report, ProgramTitle,
                                    ErrorReportText(functionName, className, message));
@@ -182,23 +184,23 @@ void ShowErrorReport(const QString &functionName, const QString &className, cons
 void ShowStatementError(const QString &reason, const QString &functionName, const QString &className,
                         const QString &message)
 {
-    if (MessageHold *hold = ThreadHold()) {
-        hold->Add({MessageKind::Report, message, functionName, className, HeldMessage::Call::StatementError, reason});
+    if (Held({.Kind = MessageKind::Report,
+              .Text = message,
+              .FunctionName = functionName,
+              .ClassName = className,
+              .Through = HeldMessage::Call::StatementError,
+              .Reason = reason}))
         return;
-    }
     // Each line by itself, so both are found in the language file.
-    const QString text
-        = QStringLiteral("数据库操作没有完成。\n")
-          + (reason.isEmpty() ? QStringLiteral("请把详细信息告诉系统维护人员。") : reason);
+    const QString text = QStringLiteral("数据库操作没有完成。\n")
+                         + (reason.isEmpty() ? QStringLiteral("请把详细信息告诉系统维护人员。") : reason);
     CurrentMessagePresenter().ShowWithDetails(MessageKind::Report, ProgramTitle, TranslatedMessage(text),
                                               ErrorReportText(functionName, className, message));
 }
 
 void ShowConnectionLost(const QString &reason)
 {
-    if (MessageHold *hold = ThreadHold()) {
-        hold->Add({MessageKind::Info, reason, QString(), QString(), HeldMessage::Call::ConnectionLost, QString()});
+    if (Held({.Kind = MessageKind::Info, .Text = reason, .Through = HeldMessage::Call::ConnectionLost}))
         return;
-    }
     CurrentMessagePresenter().Notify(ProgramTitle, TranslatedMessage(reason));
 }
